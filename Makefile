@@ -1,0 +1,49 @@
+# The front door: make, make play, make test, make bench, make asan, make fuzz.
+# Each target first installs whatever the build needs and is missing (scripts/install-deps).
+BUILD   ?= build
+JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build play test bench asan fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/velmora play
+
+# Window tests need a display: the whole suite runs under xvfb-run when none is set.
+test: build
+	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null 2>&1; then \
+	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
+	else \
+	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
+	fi
+
+bench: build
+	@if [ -x $(BUILD)/velmora_bench ]; then ./$(BUILD)/velmora_bench; else echo "no benchmarks built"; fi
+	@bash scripts/bench-cli $(BUILD) || true
+
+asan: deps
+	cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE window
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	@bash scripts/run-fuzz build-fuzz
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,69 @@
+// Behaviours: the components that give scene objects their logic. The engine calls them when created
+// (Awake), when enabled and disabled, before their first frame (Start), every frame, every fixed step,
+// after the frame's updates (LateUpdate), on trigger contacts, on application pause and focus, on messages,
+// and when destroyed. A callback that throws is caught by the engine and logged with the object's path.
+#pragma once
+#include <any>
+#include <string_view>
+
+#include "engine/Handle.h"
+#include "engine/Routine.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class Collider;
+class Collider2D;
+
+class Behaviour {
+ public:
+  Behaviour();
+  virtual ~Behaviour();
+  Behaviour(const Behaviour&) = delete;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  SceneObject* Object() const { return object_; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool IsActiveAndEnabled() const;
+  bool IsDestroyed() const { return !life_->alive; }
+  const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
+  Handle<Behaviour> GetHandle() { return Handle<Behaviour>(this); }
+
+  // Routines run on this behaviour stop when it is destroyed or its object is deactivated.
+  RoutineId StartRoutine(Routine r);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Callbacks (public so that engine facilities in other files can dispatch them).
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}
+  virtual void OnDestroy() {}
+
+  // What the engine has done with this behaviour so far.
+  bool IsAwake() const { return awake_; }
+  bool IsStarted() const { return started_; }
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awake_ = false;
+  bool started_ = false;
+  bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  bool pendingDestroy_ = false;
+  std::shared_ptr<detail::Life> life_;
+};
+
+}  // namespace engine

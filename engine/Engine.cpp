@@ -1,0 +1,417 @@
+// The engine's frame loop and bookkeeping of behaviours, destruction, routines and systems.
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine& Engine::Get() {
+  if (!current_) throw std::logic_error("no engine is running");
+  return *current_;
+}
+
+Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
+    : config_(std::move(config)), backend_(std::move(backend)) {
+  if (current_) throw std::logic_error("only one engine may run at a time");
+  current_ = this;
+  if (!backend_) backend_ = MakeHeadlessBackend(config_.screenWidth, config_.screenHeight);
+  if (!config_.dataDir.empty()) Device::SetDataDir(config_.dataDir);
+  if (config_.logToFile) Log::SetFile(Device::DataPath("velmora.log"));
+  Device::SetScreenSize(config_.screenWidth, config_.screenHeight);
+  random_.Seed(config_.seeded ? config_.seed : std::random_device{}());
+  if (config_.openStore) store_.Open(Device::DataPath("prefs.sqlite"));
+  live_.reserve(4096);
+  pendingStart_.reserve(1024);
+  startScratch_.reserve(1024);
+  routines_.reserve(256);
+  destroyQueue_.reserve(256);
+}
+
+Engine::~Engine() {
+  inFrame_ = false;
+  scenes_.SetInFrame(false);
+  scenes_.UnloadAll();
+  for (auto& r : routines_)
+    if (r.h) r.h.destroy();
+  routines_.clear();
+  systemOrder_.clear();
+  systems_.clear();
+  if (store_.IsOpen()) {
+    store_.Flush();
+    store_.Close();
+  }
+  backend_->Stop();
+  current_ = nullptr;
+}
+
+bool Engine::Start(std::string& error) {
+  if (started_) return true;
+  if (!backend_->Start(*this, error)) return false;
+  started_ = true;
+  return true;
+}
+
+void Engine::AddSystem(std::type_index t, std::unique_ptr<System> s) {
+  System* raw = s.get();
+  systems_.emplace(t, std::move(s));
+  systemOrder_.push_back(raw);
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](System* a, System* b) { return a->Order() < b->Order(); });
+}
+
+bool Engine::Step() {
+  if (!started_) {
+    std::string err;
+    if (!Start(err)) {
+      Log::Error(err);
+      return false;
+    }
+  }
+  inFrame_ = true;
+  scenes_.SetInFrame(true);
+
+  // Time
+  double dt = backend_->FrameDuration();
+  time_.frameCount++;
+  time_.unscaledDeltaTime = static_cast<float>(dt);
+  time_.realTime += dt;
+  float clamped = std::min(static_cast<float>(dt), time_.maximumDeltaTime);
+  time_.deltaTime = clamped * time_.timeScale;
+  time_.scaledTime += time_.deltaTime;
+
+  // Input
+  input_.BeginFrame();
+  input_.ApplyQueued();
+  if (!backend_->PollEvents(*this)) quit_ = true;
+  dialogs_.ApplyScript();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
+
+  RunFixedSteps();
+  RunStarts();
+  RunUpdates();
+  for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i].fn();
+  RunRoutines(false);
+  RunLate();
+
+  backend_->Render(*this);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
+  time_.renderedFrameCount++;
+
+  EndOfFrame();
+  inFrame_ = false;
+  scenes_.SetInFrame(false);
+  backend_->EndFrame();
+  return !quit_;
+}
+
+void Engine::Run(std::int64_t frames) {
+  std::int64_t n = 0;
+  while (!quit_ && (frames <= 0 || n < frames)) {
+    if (!Step()) break;
+    ++n;
+  }
+}
+
+void Engine::RunFixedSteps() {
+  if (time_.timeScale <= 0) return;
+  time_.fixedAccumulator += std::min(time_.unscaledDeltaTime, time_.maximumDeltaTime) * time_.timeScale;
+  const double step = time_.fixedDeltaTime;
+  while (time_.fixedAccumulator + 1e-9 >= step) {
+    time_.fixedAccumulator -= step;
+    time_.fixedTime += step;
+    time_.inFixedStep = true;
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = live_[i];
+      if (b && b->started_ && b->IsActiveAndEnabled()) Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+    }
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep();
+    time_.inFixedStep = false;
+    time_.fixedStepCount++;
+  }
+}
+
+void Engine::RunStarts() {
+  startScratch_.clear();
+  std::swap(startScratch_, pendingStart_);
+  for (size_t i = 0; i < startScratch_.size(); ++i) {
+    Behaviour* b = startScratch_[i];
+    if (!b || b->IsDestroyed()) continue;
+    if (b->IsActiveAndEnabled()) {
+      b->started_ = true;
+      Guard(b, "Start", [&] { b->Start(); });
+    } else {
+      pendingStart_.push_back(b);  // starts when first enabled
+    }
+  }
+  startScratch_.clear();
+}
+
+void Engine::RunUpdates() {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = live_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) Guard(b, "Update", [&] { b->Update(); });
+  }
+}
+
+void Engine::RunLate() {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = live_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
+  }
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate();
+}
+
+void Engine::EndOfFrame() {
+  RunRoutines(true);
+  for (size_t i = 0; i < destroyQueue_.size(); ++i)
+    if (SceneObject* o = destroyQueue_[i].Get()) DestroyNow(o);
+  destroyQueue_.clear();
+  for (size_t i = 0; i < destroyBehaviourQueue_.size(); ++i)
+    if (Behaviour* b = destroyBehaviourQueue_[i].Get()) DestroyBehaviourNow(b);
+  destroyBehaviourQueue_.clear();
+  scenes_.SetInFrame(false);
+  scenes_.ApplyPending();
+  scenes_.SetInFrame(true);
+  CompactLive();
+  // Stopped or finished routines leave the list here, never while one is running.
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](RoutineEntry& r) {
+                                   if (!r.stopped) return false;
+                                   if (r.h) r.h.destroy();
+                                   return true;
+                                 }),
+                  routines_.end());
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->EndOfFrame();
+}
+
+void Engine::CompactLive() {
+  if (!liveDirty_) return;
+  live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+  liveDirty_ = false;
+}
+
+void Engine::RegisterAwake(Behaviour* b) {
+  live_.push_back(b);
+  pendingStart_.push_back(b);
+}
+
+void Engine::QueueDestroy(SceneObject* obj) {
+  if (obj->pendingDestroy_) return;
+  obj->pendingDestroy_ = true;
+  if (!inFrame_) {
+    DestroyNow(obj);
+    return;
+  }
+  destroyQueue_.emplace_back(obj);
+}
+
+void Engine::QueueDestroy(Behaviour* b) {
+  if (b->pendingDestroy_) return;
+  b->pendingDestroy_ = true;
+  if (!inFrame_) DestroyBehaviourNow(b);
+  else destroyBehaviourQueue_.emplace_back(b);
+}
+
+void Engine::DestroyBehaviourNow(Behaviour* b) {
+  SceneObject* o = b->object_;
+  if (b->enabledNotified_) {
+    b->enabledNotified_ = false;
+    Guard(b, "OnDisable", [&] { b->OnDisable(); });
+  }
+  if (b->awake_) Guard(b, "OnDestroy", [&] { b->OnDestroy(); });
+  ForgetBehaviour(b);
+  b->life_->alive = false;
+  auto& v = o->behaviours_;
+  for (auto it = v.begin(); it != v.end(); ++it)
+    if (it->get() == b) {
+      v.erase(it);
+      break;
+    }
+}
+
+void Engine::DestroyNow(SceneObject* obj) {
+  obj->DestroyTree();
+  std::unique_ptr<SceneObject> owned = obj->DetachFromContainer();
+  owned.reset();
+}
+
+void Engine::ForgetBehaviour(Behaviour* b) {
+  for (size_t i = live_.size(); i-- > 0;)
+    if (live_[i] == b) {
+      live_[i] = nullptr;
+      liveDirty_ = true;
+      break;
+    }
+  for (auto& p : pendingStart_)
+    if (p == b) p = nullptr;
+  for (auto& p : startScratch_)
+    if (p == b) p = nullptr;
+  StopRoutinesOf(b);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnBehaviourDestroyed(b);
+}
+
+void Engine::NotifySceneUnloaded(int sceneId) {
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneUnloaded(sceneId);
+}
+
+void Engine::NotifyPause(bool paused) {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = live_[i]; b && b->awake_ && !b->IsDestroyed())
+      Guard(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+}
+
+void Engine::NotifyFocus(bool focused) {
+  size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = live_[i]; b && b->awake_ && !b->IsDestroyed())
+      Guard(b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+}
+
+void Engine::ReportError(Behaviour* b, const char* what, const char* message) {
+  ++errorCount_;
+  std::string where = (b && b->object_) ? b->object_->Path() : std::string("(engine)");
+  Log::Error(where + ": " + what + ": " + message);
+}
+
+// ---- routines ----
+
+RoutineId Engine::StartRoutine(Behaviour* owner, Routine r) {
+  Routine::Handle h = r.Release();
+  if (!h) return 0;
+  RoutineId id = nextRoutine_++;
+  routines_.push_back({id, owner, Handle<Behaviour>(owner), h, false, time_.frameCount});
+  // The body runs at once up to its first wait, as a call would.
+  Guard(owner, "routine", [&] { h.resume(); });
+  if (h.promise().error) {
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& e) {
+      ReportError(owner, "routine", e.what());
+    } catch (...) {
+      ReportError(owner, "routine", "unknown error");
+    }
+  }
+  for (auto& e : routines_)
+    if (e.id == id && (h.done() || h.promise().error)) e.stopped = true;
+  return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+  for (auto& r : routines_)
+    if (r.id == id) r.stopped = true;
+}
+
+void Engine::StopRoutinesOf(Behaviour* owner) {
+  for (auto& r : routines_)
+    if (r.owner == owner) r.stopped = true;
+}
+
+void Engine::StopRoutinesOfObject(SceneObject* obj) {
+  for (auto& r : routines_)
+    if (r.owner && r.owner->object_ == obj) r.stopped = true;
+}
+
+bool Engine::IsRoutineRunning(RoutineId id) const {
+  for (auto& r : routines_)
+    if (r.id == id) return !r.stopped;
+  return false;
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry& r = routines_[i];
+    if (r.stopped) continue;
+    if (!r.life) {
+      r.stopped = true;
+      continue;
+    }
+    auto& w = r.h.promise().wait;
+    bool ready = false;
+    if (endOfFrame) {
+      ready = w.kind == WaitKind::EndOfFrame;
+    } else {
+      switch (w.kind) {
+        case WaitKind::NextFrame: ready = time_.frameCount > r.suspendFrame; break;
+        case WaitKind::ScaledSeconds: ready = time_.frameCount > r.suspendFrame && time_.scaledTime >= w.until; break;
+        case WaitKind::RealSeconds: ready = time_.frameCount > r.suspendFrame && time_.realTime >= w.until; break;
+        case WaitKind::Condition: ready = !w.condition || w.condition(); break;
+        case WaitKind::Custom: ready = !w.custom || !w.custom->KeepWaiting(); break;
+        default: break;
+      }
+    }
+    if (!ready) continue;
+    Routine::Handle h = r.h;
+    Behaviour* owner = r.owner;
+    RoutineId id = r.id;
+    w = WaitState{};
+    Guard(owner, "routine", [&] { h.resume(); });
+    // The vector may have grown while the routine ran: find the entry again by index.
+    RoutineEntry& again = routines_[i];
+    again.suspendFrame = time_.frameCount;
+    if (h.done() || h.promise().error) {
+      if (h.promise().error) {
+        try {
+          std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+          ReportError(owner, "routine", e.what());
+        } catch (...) {
+          ReportError(owner, "routine", "unknown error");
+        }
+      }
+      again.stopped = true;
+    }
+    (void)id;
+  }
+}
+
+int Engine::AddFrameHook(std::function<void()> fn) {
+  hooks_.push_back({nextHook_, std::move(fn)});
+  return nextHook_++;
+}
+
+void Engine::RemoveFrameHook(int id) {
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
+               hooks_.end());
+}
+
+// ---- time facade ----
+
+float Time::DeltaTime() {
+  auto& t = Engine::Get().TimeData();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
+float Time::UnscaledDeltaTime() { return Engine::Get().TimeData().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return Engine::Get().TimeData().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float dt) { Engine::Get().TimeData().fixedDeltaTime = dt > 0 ? dt : 0.02f; }
+double Time::TimeSinceStart() {
+  auto& t = Engine::Get().TimeData();
+  return t.inFixedStep ? t.fixedTime : t.scaledTime;
+}
+double Time::RealtimeSinceStartup() { return Engine::Get().TimeData().realTime; }
+float Time::TimeScale() { return Engine::Get().TimeData().timeScale; }
+void Time::SetTimeScale(float s) { Engine::Get().TimeData().timeScale = s < 0 ? 0 : s; }
+std::int64_t Time::FrameCount() { return Engine::Get().TimeData().frameCount; }
+std::int64_t Time::RenderedFrameCount() { return Engine::Get().TimeData().renderedFrameCount; }
+std::int64_t Time::FixedStepCount() { return Engine::Get().TimeData().fixedStepCount; }
+bool Time::InFixedStep() { return Engine::Get().TimeData().inFixedStep; }
+
+namespace detail {
+double ScaledNow() { return Engine::Get().TimeData().scaledTime; }
+double RealNow() { return Engine::Get().TimeData().realTime; }
+}  // namespace detail
+
+InputState& Input::State() { return Engine::Get().InputData(); }
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// The engine: owns the scenes, resources, time, random source, input, dialogs, the key-value store, routines
+// and systems, and runs the frame in this order: input; fixed steps (fixed-step callbacks, then the systems'
+// physics, which delivers trigger contacts); Start of new behaviours; per-frame callbacks; routines; late work
+// (behaviours' LateUpdate, then the systems); rendering; end of frame (end-of-frame routines, destruction,
+// scene switches). One engine runs at a time; Engine::Current() reaches it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Behaviour.h"
+#include "engine/Dialogs.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/System.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+struct EngineConfig {
+  std::string dataDir;               // empty: Device::DefaultDataDir()
+  std::uint64_t seed = 0;
+  bool seeded = false;
+  int screenWidth = 450, screenHeight = 800;
+  bool openStore = true;             // open prefs.sqlite in the data directory
+  bool logToFile = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {}, std::unique_ptr<Backend> backend = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+  static Engine& Get();
+
+  // Starts the backend; false with a one-line reason when it cannot.
+  bool Start(std::string& error);
+  // Runs one frame. False once the backend reports that the player asked to quit.
+  bool Step();
+  // Runs frames until quit or until `frames` frames (0: no limit) have run, or Quit() was called.
+  void Run(std::int64_t frames = 0);
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+  bool InFrame() const { return inFrame_; }
+
+  SceneManager& Scenes() { return scenes_; }
+  Resources& Res() { return resources_; }
+  TimeState& TimeData() { return time_; }
+  RandomSource& Rng() { return random_; }
+  InputState& InputData() { return input_; }
+  Dialogs& Dialog() { return dialogs_; }
+  KeyValueStore& Store() { return store_; }
+  Backend& GetBackend() { return *backend_; }
+  const EngineConfig& Config() const { return config_; }
+
+  template <class T>
+  T& GetSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>();
+    T& ref = *sys;
+    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // Application notifications (window focus, minimising) delivered to every live behaviour.
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+
+  // Runs a behaviour callback; an exception is logged with the object's path and the frame goes on.
+  template <class F>
+  void Guard(Behaviour* b, const char* what, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      ReportError(b, what, e.what());
+    } catch (...) {
+      ReportError(b, what, "unknown error");
+    }
+  }
+  void ReportError(Behaviour* b, const char* what, const char* message);
+  std::int64_t ErrorCount() const { return errorCount_; }
+
+  // Behaviour and object bookkeeping used by the scene graph.
+  void RegisterAwake(Behaviour* b);
+  void QueueDestroy(SceneObject* obj);
+  void QueueDestroy(Behaviour* b);
+  void DestroyNow(SceneObject* obj);
+  void DestroyBehaviourNow(Behaviour* b);
+  void ForgetBehaviour(Behaviour* b);
+  void NotifySceneUnloaded(int sceneId);
+  const std::vector<Behaviour*>& LiveBehaviours() const { return live_; }
+
+  // Routines
+  RoutineId StartRoutine(Behaviour* owner, Routine r);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(Behaviour* owner);
+  void StopRoutinesOfObject(SceneObject* obj);
+  bool IsRoutineRunning(RoutineId id) const;
+
+  // Frame-loop hooks for code that is not a behaviour (the app's autopilot, test drivers): run after the
+  // per-frame callbacks.
+  int AddFrameHook(std::function<void()> fn);
+  void RemoveFrameHook(int id);
+
+ private:
+  void AddSystem(std::type_index t, std::unique_ptr<System> s);
+  void RunFixedSteps();
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines(bool endOfFrame);
+  void RunLate();
+  void EndOfFrame();
+  void CompactLive();
+
+  static Engine* current_;
+  EngineConfig config_;
+  std::unique_ptr<Backend> backend_;
+  SceneManager scenes_;
+  Resources resources_;
+  TimeState time_;
+  RandomSource random_;
+  InputState input_;
+  Dialogs dialogs_;
+  KeyValueStore store_;
+  std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<System*> systemOrder_;
+  std::vector<Behaviour*> live_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<Behaviour*> startScratch_;
+  bool liveDirty_ = false;
+  std::vector<Handle<SceneObject>> destroyQueue_;
+  std::vector<Handle<Behaviour>> destroyBehaviourQueue_;
+  struct RoutineEntry {
+    RoutineId id;
+    Behaviour* owner;
+    Handle<Behaviour> life;
+    Routine::Handle h;
+    bool stopped;
+    std::int64_t suspendFrame;
+  };
+  std::vector<RoutineEntry> routines_;
+  RoutineId nextRoutine_ = 1;
+  bool resumingRoutine_ = false;
+  struct Hook {
+    int id;
+    std::function<void()> fn;
+  };
+  std::vector<Hook> hooks_;
+  int nextHook_ = 1;
+  bool inFrame_ = false;
+  bool quit_ = false;
+  bool started_ = false;
+  std::int64_t errorCount_ = 0;
+  int unloadCb_ = 0;
+};
+
+}  // namespace engine

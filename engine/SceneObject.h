@@ -1,0 +1,187 @@
+// Scene objects: the nodes of the scene graph. Each has a name, tag, layer, active flag, a transform
+// (local position, rotation and scale under its parent), children it owns, and the behaviours attached to it.
+// An object under construction from a template is detached; it becomes live when attached to a loaded scene.
+#pragma once
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Behaviour;
+class Scene;
+class Engine;
+
+enum class Space { Self, World };
+
+class SceneObject {
+ public:
+  explicit SceneObject(std::string name = "New Object");
+  ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  // A new root object in the active scene (or in the scene being built).
+  static SceneObject* Create(std::string name = "New Object");
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string n) { name_ = std::move(n); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string t) { tag_ = std::move(t); }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  int Layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayerRecursively(int layer);
+
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  // Hierarchy
+  SceneObject* Parent() const { return parent_; }
+  SceneObject* Root();
+  void SetParent(SceneObject* parent, bool worldPositionStays = true);
+  size_t ChildCount() const { return children_.size(); }
+  SceneObject* Child(size_t i) const { return children_[i].get(); }
+  SceneObject* AddChild(std::string name);
+  // Takes a detached hierarchy as the last child and brings it to life when this object is live.
+  SceneObject* AdoptChild(std::unique_ptr<SceneObject> child);
+  int SiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  // Finds a descendant by a path of names separated by '/', inactive objects included.
+  SceneObject* FindChild(std::string_view path) const;
+  bool IsChildOf(const SceneObject* ancestor) const;
+  Scene* GetScene() const { return scene_; }
+  // "Root/Child/Grandchild".
+  std::string Path() const;
+
+  // Transform
+  Vec3 LocalPosition() const { return localPos_; }
+  void SetLocalPosition(Vec3 p) { localPos_ = p; }
+  Quat LocalRotation() const { return localRot_; }
+  void SetLocalRotation(Quat q);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 LocalEulerAngles() const;
+  void SetLocalEulerAngles(Vec3 e);
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  Vec3 LossyScale() const;
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+  Mat4 LocalMatrix() const { return Mat4::TRS(localPos_, localRot_, localScale_); }
+  Mat4 WorldMatrix() const;
+  Vec3 TransformPoint(Vec3 p) const;
+  Vec3 InverseTransformPoint(Vec3 p) const;
+  Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+  void Translate(Vec3 d, Space space = Space::Self);
+  void Rotate(Vec3 eulers, Space space = Space::Self);
+  void Rotate(Vec3 axis, float angle, Space space = Space::Self);
+  void RotateAround(Vec3 point, Vec3 axis, float angle);
+  void LookAt(Vec3 target, Vec3 up = Vec3::Up());
+
+  // Behaviours
+  template <class T, class... Args>
+  T* AddBehaviour(Args&&... args) {
+    auto b = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = b.get();
+    Attach(std::move(b));
+    return raw;
+  }
+  template <class T>
+  T* GetBehaviour() const {
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !IsBehaviourDestroyed(b.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetBehaviourInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (auto* t = GetBehaviour<T>()) return t;
+    for (auto& c : children_)
+      if (auto* t = c->GetBehaviourInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !ActiveInHierarchy()) return;
+    for (auto& b : behaviours_)
+      if (auto* t = dynamic_cast<T*>(b.get()); t && !IsBehaviourDestroyed(b.get())) out.push_back(t);
+    for (auto& c : children_) c->GetBehavioursInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* GetBehaviourInParent() const {
+    for (const SceneObject* o = this; o; o = o->parent_)
+      if (auto* t = o->GetBehaviour<T>()) return t;
+    return nullptr;
+  }
+  size_t BehaviourCount() const { return behaviours_.size(); }
+  Behaviour* BehaviourAt(size_t i) const { return behaviours_[i].get(); }
+
+  // Sends a message by name to every behaviour of this object and its descendants; receivers are optional.
+  void SendMessage(std::string_view message, const std::any& arg = {}, bool includeInactive = false);
+
+  const std::shared_ptr<detail::Life>& LifeToken() const { return life_; }
+  Handle<SceneObject> GetHandle() { return Handle<SceneObject>(this); }
+  bool IsDestroyed() const { return !life_->alive; }
+  bool IsPendingDestroy() const { return pendingDestroy_; }
+  // Live: attached to a loaded scene that has finished building.
+  bool IsLive() const;
+
+ private:
+  friend class Engine;
+  friend class Scene;
+  friend class SceneManager;
+  friend void MarkPersistent(SceneObject* obj);
+  void Attach(std::unique_ptr<Behaviour> b);
+  static bool IsBehaviourDestroyed(const Behaviour* b);
+  std::unique_ptr<SceneObject> DetachFromContainer();
+  void SetSceneRecursive(Scene* s);
+  void ActivateTree();    // Awake and enable behaviours that should be running
+  void DeactivateTree();  // disable behaviours whose object is no longer active
+  void DestroyTree();     // callbacks and life flags for this subtree (no memory freed)
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  SceneObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<SceneObject>> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  Vec3 localPos_{};
+  Quat localRot_{};
+  Vec3 localScale_{1, 1, 1};
+  Vec3 eulerHint_{};
+  Quat eulerHintRot_{};
+  bool hasEulerHint_ = false;
+  std::shared_ptr<detail::Life> life_;
+};
+
+// Scene-graph operations that act on the running engine.
+// Deferred destruction: the object goes at the end of the frame; until then it still reads as alive.
+void Destroy(SceneObject* obj);
+void Destroy(Behaviour* b);
+void DestroyImmediate(SceneObject* obj);
+// The first active object with that name in the loaded scenes (a path "A/B" is looked up from a root).
+SceneObject* Find(std::string_view name);
+SceneObject* FindWithTag(std::string_view tag);
+// Moves a root object (or the root of the given object) into the persistent scene.
+void MarkPersistent(SceneObject* obj);
+
+}  // namespace engine
