@@ -1,9 +1,93 @@
-// Placeholder until the command line lands.
+// The application: parses the command line, boots the engine with the chosen backend, loads the game's first
+// scene and runs frames; or runs the save tools. Exit status: 0 success, 1 failure, 2 bad usage.
 #include "app/App.h"
 
 #include <cstdio>
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/PrefsTool.h"
+#include "app/SceneDump.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "scenes/GameScenes.h"
 
 namespace app {
-int Run(const std::vector<std::string>&, std::string&, std::string&) { return 0; }
-int Main(int, char**) { return 0; }
+
+namespace {
+
+std::string DataDirOf(const Options& o) { return o.dataDir ? *o.dataDir : engine::Device::DefaultDataDir(); }
+
+int RunGame(const Options& o, std::string& out, std::string& err) {
+  if (!o.headless) {
+    err += "velmora: this build has no window yet; run with --headless\n";
+    return 1;
+  }
+  if (o.command == Command::Autoplay) {
+    err += "velmora: the autopilot is not part of this build yet\n";
+    return 1;
+  }
+  engine::EngineConfig cfg;
+  cfg.dataDir = DataDirOf(o);
+  if (o.seed) {
+    cfg.seed = *o.seed;
+    cfg.seeded = true;
+  }
+  cfg.screenWidth = o.windowWidth;
+  cfg.screenHeight = o.windowHeight;
+  if (!engine::Files::MakeDirs(cfg.dataDir)) {
+    err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
+    return 1;
+  }
+  engine::Engine e(cfg, engine::MakeHeadlessBackend(o.windowWidth, o.windowHeight));
+  std::string why;
+  if (!e.Start(why)) {
+    err += "velmora: " + why + "\n";
+    return 1;
+  }
+  scenes::RegisterAll(e);
+  if (!e.Scenes().Load(scenes::StartScene())) {
+    err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
+    return 1;
+  }
+  e.Run(o.frames ? *o.frames : 0);
+  if (o.dumpScene) out += DumpScenes(e);
+  return 0;
+}
+
+}  // namespace
+
+int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  Options o;
+  try {
+    o = ParseOptions(args);
+  } catch (const UsageError& e) {
+    err += std::string("velmora: ") + e.what() + "\n";
+    return 2;
+  }
+  try {
+    switch (o.command) {
+      case Command::Help: out += HelpText(); return 0;
+      case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
+      case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
+      case Command::Play:
+      case Command::Autoplay: return RunGame(o, out, err);
+    }
+  } catch (const std::exception& e) {
+    err += std::string("velmora: ") + e.what() + "\n";
+    return 1;
+  }
+  return 1;
+}
+
+int Main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string out, err;
+  int rc = Run(args, out, err);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fwrite(err.data(), 1, err.size(), stderr);
+  return rc;
+}
+
 }  // namespace app

@@ -53,6 +53,8 @@ class Engine {
   void Quit() { quit_ = true; }
   bool QuitRequested() const { return quit_; }
   bool InFrame() const { return inFrame_; }
+  // True once the backend has started: the game loop is running.
+  bool Started() const { return started_; }
 
   SceneManager& Scenes() { return scenes_; }
   Resources& Res() { return resources_; }

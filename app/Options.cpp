@@ -1,0 +1,139 @@
+// Command-line parsing for the game, the autopilot and the save tools.
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* HelpText() {
+  return R"(Velmora Racer: steer your ball down the tube past the obstacles, beat the other racers.
+
+usage:
+  velmora [play] [options]        play in a window
+  velmora autoplay [options]      an autopilot plays whole races through the real controls
+                                  (start control, drags to steer, revive, payout); headless unless --window
+  velmora prefs [--data-dir DIR]  print the saved state as one JSON object:
+                                  {"KEY": {"type": "int"|"float"|"text", "value": V}, ...} for every stored key
+  velmora prefs set KEY=VALUE...  store values; the type is the game's own property type or the stored key's
+
+options:
+  --data-dir DIR      saves (default $XDG_DATA_HOME/velmora, else ~/.local/share/velmora)
+  --headless          no window, no sound; every frame advances exactly 1/60 s
+  --frames N          stop after N frames
+  --seed N            seed the engine's random source
+  --races N           autoplay: number of races (default 1)
+  --screenshot FILE   save the last rendered frame as PNG before exiting
+  --dump-scene        print every loaded scene's object tree when exiting
+  --window WxH        window size (default 450x800); --fullscreen
+  --ads standalone|empty
+  --lang auto|en|cn|tw overrides the language that start-up selects
+  --help              this text
+)";
+}
+
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& text, T min) {
+  T v{};
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || v < min)
+    throw UsageError(flag + " needs a whole number" + (min > 0 ? " of at least " + std::to_string(min) : "") +
+                     ", not '" + text + "'");
+  return v;
+}
+
+void ParseWindowSize(const std::string& text, Options& o) {
+  auto x = text.find('x');
+  if (x == std::string::npos) throw UsageError("--window needs WIDTHxHEIGHT, such as 450x800, not '" + text + "'");
+  try {
+    o.windowWidth = ParseNumber<int>("--window", text.substr(0, x), 1);
+    o.windowHeight = ParseNumber<int>("--window", text.substr(x + 1), 1);
+  } catch (const UsageError&) {
+    throw UsageError("--window needs WIDTHxHEIGHT, such as 450x800, not '" + text + "'");
+  }
+  if (o.windowWidth > 16384 || o.windowHeight > 16384) throw UsageError("--window size is too large: " + text);
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  size_t i = 0;
+  if (i < args.size()) {
+    const std::string& c = args[i];
+    if (c == "play") {
+      ++i;
+    } else if (c == "autoplay") {
+      o.command = Command::Autoplay;
+      o.headless = true;
+      ++i;
+    } else if (c == "prefs") {
+      o.command = Command::Prefs;
+      ++i;
+      if (i < args.size() && args[i] == "set") {
+        o.command = Command::PrefsSet;
+        ++i;
+      }
+    } else if (!c.empty() && c[0] != '-') {
+      throw UsageError("unknown command '" + c + "' (try velmora --help)");
+    }
+  }
+  bool headlessGiven = false;
+  for (; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      o.command = Command::Help;
+      return o;
+    } else if (a == "--data-dir") {
+      o.dataDir = value();
+      if (o.dataDir->empty()) throw UsageError("--data-dir needs a directory");
+    } else if (a == "--headless") {
+      o.headless = true;
+      headlessGiven = true;
+    } else if (a == "--frames") {
+      o.frames = ParseNumber<std::int64_t>(a, value(), 1);
+    } else if (a == "--seed") {
+      o.seed = ParseNumber<std::uint64_t>(a, value(), 0);
+    } else if (a == "--races") {
+      o.races = ParseNumber<int>(a, value(), 1);
+    } else if (a == "--screenshot") {
+      o.screenshot = value();
+      if (o.screenshot->empty()) throw UsageError("--screenshot needs a file name");
+    } else if (a == "--dump-scene") {
+      o.dumpScene = true;
+    } else if (a == "--window") {
+      if (o.command == Command::Autoplay && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
+        o.window = true;  // autoplay --window: watch the autopilot in a window
+      } else {
+        ParseWindowSize(value(), o);
+        o.window = true;
+      }
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--ads") {
+      o.ads = value();
+      if (o.ads != "standalone" && o.ads != "empty") throw UsageError("--ads is standalone or empty, not '" + o.ads + "'");
+    } else if (a == "--lang") {
+      o.lang = value();
+      if (o.lang != "auto" && o.lang != "en" && o.lang != "cn" && o.lang != "tw")
+        throw UsageError("--lang is auto, en, cn or tw, not '" + o.lang + "'");
+    } else if (o.command == Command::PrefsSet && !a.empty() && a[0] != '-') {
+      auto eq = a.find('=');
+      if (eq == std::string::npos || eq == 0) throw UsageError("prefs set needs KEY=VALUE, not '" + a + "'");
+      o.assignments.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+    } else {
+      throw UsageError("unknown option '" + a + "' (try velmora --help)");
+    }
+  }
+  if (o.command == Command::PrefsSet && o.assignments.empty()) throw UsageError("prefs set needs at least one KEY=VALUE");
+  if (o.command == Command::Autoplay && o.window && !headlessGiven) o.headless = false;
+  if (o.screenshot && o.headless) throw UsageError("--screenshot needs a window: the headless run renders nothing");
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+// The command line: what `velmora --help` prints and the parsed options. Parsing never exits: a bad argument
+// becomes a UsageError with a one-line message, and the caller exits with status 2.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class Command { Play, Autoplay, Prefs, PrefsSet, Help };
+
+struct Options {
+  Command command = Command::Play;
+  std::optional<std::string> dataDir;
+  bool headless = false;
+  std::optional<std::int64_t> frames;
+  std::optional<std::uint64_t> seed;
+  int races = 1;
+  std::optional<std::string> screenshot;
+  bool dumpScene = false;
+  int windowWidth = 450, windowHeight = 800;
+  bool fullscreen = false;
+  std::string ads = "standalone";
+  std::string lang = "auto";
+  bool window = false;                            // autoplay --window
+  std::vector<std::pair<std::string, std::string>> assignments;  // prefs set KEY=VALUE...
+};
+
+const char* HelpText();
+Options ParseOptions(const std::vector<std::string>& args);
+
+}  // namespace app

@@ -1,0 +1,89 @@
+// The command line: headless runs, the save tools and their JSON, and bad usage.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "app/App.h"
+#include "tests/support/TestWorld.h"
+
+using testing_support::TempDir;
+
+namespace {
+struct Result {
+  int rc;
+  std::string out, err;
+};
+Result Velmora(std::vector<std::string> args) {
+  Result r;
+  r.rc = app::Run(args, r.out, r.err);
+  return r;
+}
+}  // namespace
+
+TEST(CommandLine, HeadlessRunExitsCleanlyAndDumpsTheScene) {
+  TempDir dir;
+  auto r = Velmora({"--headless", "--frames", "120", "--seed", "7", "--data-dir", dir.Path(), "--dump-scene"});
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_NE(r.out.find("scene main"), std::string::npos);
+}
+
+TEST(CommandLine, PrefsSetThenPrintShowsOnlyTheWrittenKeysWithTheirTypes) {
+  TempDir dir;
+  EXPECT_EQ(Velmora({"prefs", "--data-dir", dir.Path()}).out, "{}\n");
+  auto set = Velmora({"prefs", "set", "MoneyNum=123", "Level=3", "IsMusic=false", "ZAnum4=1", "ZAdis=450.5",
+                      "Note=hello \"world\"", "--data-dir", dir.Path()});
+  ASSERT_EQ(set.rc, 0) << set.err;
+  auto r = Velmora({"prefs", "--data-dir", dir.Path()});
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.out,
+            "{\"IsMusic\": {\"type\": \"int\", \"value\": -1}, \"Level\": {\"type\": \"int\", \"value\": 3}, "
+            "\"MoneyNum\": {\"type\": \"text\", \"value\": \"123\"}, \"Note\": {\"type\": \"text\", \"value\": "
+            "\"hello \\\"world\\\"\"}, \"ZAdis\": {\"type\": \"float\", \"value\": 450.5}, "
+            "\"ZAnum4\": {\"type\": \"int\", \"value\": 1}}\n");
+}
+
+TEST(CommandLine, ABadValueWritesNothing) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> bad = {
+      {"Level=3", "MoneyNum=12x"}, {"Level=three"}, {"IsMusic=maybe"}, {"DayNeedMoney=99999999999999999999"},
+      {"ZAnum2=1.5"},              {"ZAdis=fast"},
+  };
+  for (const auto& assignments : bad) {
+    std::vector<std::string> args = {"prefs", "set"};
+    args.insert(args.end(), assignments.begin(), assignments.end());
+    args.insert(args.end(), {"--data-dir", dir.Path()});
+    auto r = Velmora(args);
+    EXPECT_EQ(r.rc, 2) << assignments.back();
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(Velmora({"prefs", "--data-dir", dir.Path()}).out, "{}\n");
+}
+
+TEST(CommandLine, BadUsageExitsTwoWithOneLine) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},           {"--frames", "-3"},   {"--frames", "12abc"}, {"--seed", "x"},
+      {"--window", "450"},    {"--ads", "loud"},    {"--lang", "fr"},      {"--bogus"},
+      {"fly"},                {"prefs", "set"},     {"prefs", "set", "=1"},
+      {"--headless", "--screenshot", "a.png"},
+  };
+  for (const auto& args : bad) {
+    auto r = Velmora(args);
+    EXPECT_EQ(r.rc, 2) << args[0];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("velmora: ", 0), 0u) << r.err;
+  }
+  auto help = Velmora({"--help"});
+  EXPECT_EQ(help.rc, 0);
+  EXPECT_NE(help.out.find("velmora prefs set KEY=VALUE"), std::string::npos);
+}
+
+TEST(CommandLine, TheExecutableRunsHeadless) {
+  TempDir dir;
+  std::string cmd = std::string(VELMORA_EXE) + " --headless --frames 120 --data-dir " + dir.Path() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) {
+  }
+  EXPECT_EQ(pclose(p), 0);
+}
