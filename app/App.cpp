@@ -20,10 +20,6 @@ namespace {
 std::string DataDirOf(const Options& o) { return o.dataDir ? *o.dataDir : engine::Device::DefaultDataDir(); }
 
 int RunGame(const Options& o, std::string& out, std::string& err) {
-  if (!o.headless) {
-    err += "velmora: this build has no window yet; run with --headless\n";
-    return 1;
-  }
   if (o.command == Command::Autoplay) {
     err += "velmora: the autopilot is not part of this build yet\n";
     return 1;
@@ -40,7 +36,17 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
     return 1;
   }
-  engine::Engine e(cfg, engine::MakeHeadlessBackend(o.windowWidth, o.windowHeight));
+  std::unique_ptr<engine::Backend> backend;
+  if (o.headless) {
+    backend = engine::MakeHeadlessBackend(o.windowWidth, o.windowHeight);
+  } else {
+    engine::WindowOptions wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen;
+    backend = engine::MakeWindowBackend(wo);
+  }
+  engine::Engine e(cfg, std::move(backend));
   std::string why;
   if (!e.Start(why)) {
     err += "velmora: " + why + "\n";
@@ -53,6 +59,13 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   }
   e.Run(o.frames ? *o.frames : 0);
   if (o.dumpScene) out += DumpScenes(e);
+  if (o.screenshot) {
+    std::string shotErr;
+    if (!e.GetBackend().Capture(*o.screenshot, shotErr)) {
+      err += "velmora: --screenshot: " + shotErr + "\n";
+      return 1;
+    }
+  }
   return 0;
 }
 

@@ -34,4 +34,13 @@ class Backend {
 
 std::unique_ptr<Backend> MakeHeadlessBackend(int width = 450, int height = 800);
 
+struct WindowOptions {
+  int width = 450, height = 800;
+  bool fullscreen = false;
+  std::string title = "Velmora Racer";
+};
+// The windowed backend (SDL2, OpenGL 3.3 core, SDL2_mixer, SDL2_ttf). A build without SDL gets a backend
+// whose Start fails with a one-line reason.
+std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options);
+
 }  // namespace engine

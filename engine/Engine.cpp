@@ -100,8 +100,9 @@ bool Engine::Step() {
   RunRoutines(false);
   RunLate();
 
-  backend_->Render(*this);
+  // Systems gather what this frame shows; then the backend draws it.
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Render();
+  backend_->Render(*this);
   time_.renderedFrameCount++;
 
   EndOfFrame();

@@ -1,0 +1,15 @@
+// PNG files: writes RGBA8 pixels (row 0 at the top) and reads them back (tests check rendered frames with it).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+              std::string& error);
+// False (with the reason) when the file is missing or not a PNG.
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
+             std::string& error);
+
+}  // namespace engine

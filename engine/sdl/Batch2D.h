@@ -1,0 +1,40 @@
+// The 2D batcher of the windowed renderer: textured, tinted triangles in pixel space (origin bottom-left),
+// flushed whenever the texture changes. Interface images, text, dialogs and particles all go through it.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine::gl {
+
+struct Vertex2D {
+  float x, y, u, v, r, g, b, a;
+};
+
+class Batch2D {
+ public:
+  ~Batch2D();
+  bool Init(std::string& error);
+  // Starts a batch in a w x h pixel target; `mvp` maps pixels when given (world-space drawing).
+  void Begin(int w, int h);
+  void BeginWithMatrix(const Mat4& viewProjection);
+  void Triangle(GLuint tex, const Vertex2D& a, const Vertex2D& b, const Vertex2D& c);
+  // Corners counter-clockwise from bottom-left, with their uvs.
+  void Quad(GLuint tex, Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Color c, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 0},
+            Vec2 uv2 = {1, 1}, Vec2 uv3 = {0, 1});
+  void Rect(GLuint tex, float x, float y, float w, float h, Color c, bool flipV = false);
+  void Flush();
+  void SetAdditive(bool additive);
+
+ private:
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+  GLint uMvp_ = -1, uTex_ = -1;
+  GLuint tex_ = 0;
+  bool additive_ = false;
+  std::vector<Vertex2D> verts_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,162 @@
+// The windowed renderer's frame: world, colour correction, interface, dialogs, present.
+#include "engine/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/sdl/WorldPainter.h"
+
+namespace engine::gl {
+
+namespace {
+const char* kPostVs = R"(#version 330 core
+out vec2 vUv;
+void main(){ vec2 p=vec2((gl_VertexID<<1)&2, gl_VertexID&2); vUv=p; gl_Position=vec4(p*2.0-1.0,0.0,1.0); })";
+const char* kPostFs = R"(#version 330 core
+in vec2 vUv; uniform sampler2D uSrc; uniform float uSat; out vec4 oColor;
+void main(){ vec4 c=texture(uSrc,vUv); float l=dot(c.rgb,vec3(0.299,0.587,0.114));
+  oColor=vec4(mix(vec3(l),c.rgb,uSat),1.0); })";
+
+// A white rounded rectangle with soft edges, stretched as nine slices would be (good enough for panels).
+GLuint MakeRoundedTexture() {
+  const int n = 64;
+  std::vector<std::uint8_t> px(n * n * 4, 255);
+  const float r = 20.f;
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float cx = std::clamp(static_cast<float>(x) + 0.5f, r, n - r);
+      float cy = std::clamp(static_cast<float>(y) + 0.5f, r, n - r);
+      float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+      float a = std::clamp(r - d, 0.f, 1.f);
+      px[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255.f);
+    }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  world_.reset();
+  if (postProgram_) glDeleteProgram(postProgram_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (rounded_) glDeleteTextures(1, &rounded_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+  if (!batch_.Init(error)) return false;
+  postProgram_ = MakeProgram(kPostVs, kPostFs, error);
+  if (!postProgram_) return false;
+  uSat_ = glGetUniformLocation(postProgram_, "uSat");
+  uSrc_ = glGetUniformLocation(postProgram_, "uSrc");
+  glGenVertexArrays(1, &emptyVao_);
+  rounded_ = MakeRoundedTexture();
+  std::string fontErr;
+  if (!text_.Open(DefaultFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
+  world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
+  if (!world_->Init(error)) return false;
+  return true;
+}
+
+void GlRenderer::Draw(Engine& engine, int width, int height) {
+  width_ = width;
+  height_ = height;
+  drawCalls_ = 0;
+  scene_.Resize(width, height);
+  final_.Resize(width, height);
+
+  scene_.Bind();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  float saturation = world_->DrawWorld(engine, width, height);
+
+  final_.Bind();
+  PostPass(saturation);
+  world_->DrawScreenOverlay(engine, width, height);
+  DrawDialogs(engine);
+  drawCalls_ += world_->DrawCalls();
+  Present();
+  textures_.EndFrame();
+  text_.EndFrame();
+}
+
+void GlRenderer::PostPass(float saturation) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(postProgram_);
+  glUniform1f(uSat_, std::clamp(saturation, 0.f, 1.f));
+  glUniform1i(uSrc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.ColorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+void GlRenderer::DrawDialogs(Engine& engine) {
+  const auto& open = engine.Dialog().OpenDialogs();
+  hasDialog_ = !open.empty();
+  if (!hasDialog_) return;
+  const auto& spec = open.back().spec;
+  dialog_ = LayoutDialog(spec, width_, height_, text_);
+  glDisable(GL_DEPTH_TEST);
+  batch_.Begin(width_, height_);
+  batch_.Rect(textures_.White(), 0, 0, static_cast<float>(width_), static_cast<float>(height_), {0, 0, 0, 0.55f});
+  const auto& P = dialog_.panel;
+  batch_.Rect(rounded_, P.x, P.y, P.w, P.h, {0.98f, 0.98f, 1.0f, 1});
+  auto label = [&](const std::string& s, int px, float cx, float cy, Color c) {
+    if (const TextImage* t = text_.Get(s, px)) {
+      float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+      batch_.Rect(t->texture, std::round(cx - w / 2), std::round(cy - h / 2), w, h, c, true);
+    }
+  };
+  label(spec.title, dialog_.titleSize, P.x + P.w / 2, dialog_.titleY, {0.1f, 0.12f, 0.2f, 1});
+  for (size_t i = 0; i < dialog_.lines.size(); ++i)
+    label(dialog_.lines[i], dialog_.messageSize, P.x + P.w / 2, dialog_.lineY[i], {0.25f, 0.27f, 0.35f, 1});
+  for (size_t i = 0; i < dialog_.buttons.size(); ++i) {
+    const auto& B = dialog_.buttons[i];
+    Color fill = i == 0 ? Color{0.20f, 0.55f, 1.0f, 1} : Color{0.85f, 0.87f, 0.92f, 1};
+    batch_.Rect(rounded_, B.x, B.y, B.w, B.h, fill);
+    std::string text = i < spec.buttons.size() ? spec.buttons[i] : "OK";
+    label(text, dialog_.buttonSize, B.x + B.w / 2, B.y + B.h / 2, i == 0 ? Color::White() : Color{0.15f, 0.17f, 0.25f, 1});
+  }
+  batch_.Flush();
+  drawCalls_ += 3;
+}
+
+void GlRenderer::Present() {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.Fbo());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!final_.Fbo() || width_ <= 0) return false;
+  width = width_;
+  height = height_;
+  std::vector<std::uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.Fbo());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  rgba.resize(raw.size());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)  // GL rows start at the bottom
+    std::copy_n(raw.data() + static_cast<size_t>(height - 1 - y) * row, row, rgba.data() + static_cast<size_t>(y) * row);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace engine::gl

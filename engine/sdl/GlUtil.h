@@ -1,0 +1,54 @@
+// Small OpenGL 3.3 helpers of the windowed renderer: shader programs, textures uploaded from engine textures
+// (re-uploaded only when their version changes) and the offscreen frame the scene is drawn into.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Assets.h"
+
+namespace engine::gl {
+
+// Compiles and links; 0 with the reason in `error` on failure.
+GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& error);
+
+// GPU copies of engine textures keyed by identity, refreshed when the texture's version moves on.
+class TextureCache {
+ public:
+  ~TextureCache();
+  GLuint Get(const Texture& t);
+  GLuint White();
+  // Frees the copies of textures not used for `frames` frames.
+  void EndFrame(int frames = 600);
+
+ private:
+  struct Entry {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+    std::int64_t lastUsed = 0;
+  };
+  std::unordered_map<const Texture*, Entry> entries_;
+  GLuint white_ = 0;
+  std::int64_t frame_ = 0;
+};
+
+// A colour + depth render target of a given size.
+class Frame {
+ public:
+  ~Frame();
+  bool Resize(int w, int h);
+  void Bind() const;
+  GLuint Fbo() const { return fbo_; }
+  GLuint ColorTexture() const { return color_; }
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+
+ private:
+  void Release();
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+  int w_ = 0, h_ = 0;
+};
+
+}  // namespace engine::gl

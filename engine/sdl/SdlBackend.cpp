@@ -1,0 +1,381 @@
+// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (libepoxy), vsync and a 60 frames per
+// second cap, high-DPI aware; mouse, touch and keyboard into the engine's input; focus and minimising into the
+// pause and focus notifications; F11 toggles full screen, F12 saves a screenshot into the data directory.
+// A build without SDL gets a backend that declines to start with a one-line reason.
+#include "engine/Backend.h"
+
+#ifdef VELMORA_HAVE_SDL
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Png.h"
+#include "engine/WallClock.h"
+#include "engine/sdl/GlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+InputEvent Ev(InputEvent::Type t) {
+  InputEvent e{};
+  e.type = t;
+  return e;
+}
+
+Key MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    default: return Key::None;
+  }
+}
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(WindowOptions o) : opt_(std::move(o)) {}
+  ~SdlBackend() override { Stop(); }
+  const char* Name() const override { return "sdl"; }
+  bool HasWindow() const override { return true; }
+
+  bool Start(Engine& engine, std::string& error) override {
+    (void)engine;
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (!forced && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      error = "cannot open a window: no display (DISPLAY is not set); run with --headless to play without one";
+      return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one";
+      return false;
+    }
+    sdlUp_ = true;
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!forced && (driver == "offscreen" || driver == "dummy")) {
+      error = "cannot open a window: no display; run with --headless to play without one";
+      return false;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers are handled as touches (and drive the pointer)
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opt_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(opt_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt_.width,
+                               opt_.height, flags);
+    if (!window_) {
+      error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one";
+      return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+      error = std::string("cannot create an OpenGL 3.3 context (") + SDL_GetError() +
+              "); run with --headless to play without a window";
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("vsync unavailable; frames are paced by the 60 per second cap");
+    renderer_ = std::make_unique<gl::GlRenderer>();
+    if (!renderer_->Init(error)) {
+      error = "renderer: " + error;
+      return false;
+    }
+    Device::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    UpdateSize();
+    StartAudio();
+    SDL_StartTextInput();
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  void Stop() override {
+    renderer_.reset();
+    if (audioUp_) {
+      Mix_CloseAudio();
+      audioUp_ = false;
+    }
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    gl_ = nullptr;
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    if (sdlUp_) SDL_Quit();
+    sdlUp_ = false;
+  }
+
+  bool PollEvents(Engine& engine) override {
+    InputState& in = engine.InputData();
+    SDL_Event ev;
+    bool keepGoing = true;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT: keepGoing = false; break;
+        case SDL_WINDOWEVENT:
+          switch (ev.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateSize(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: engine.NotifyFocus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: engine.NotifyFocus(false); break;
+            case SDL_WINDOWEVENT_MINIMIZED: engine.NotifyPause(true); break;
+            case SDL_WINDOWEVENT_RESTORED: engine.NotifyPause(false); break;
+            default: break;
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+          Pointer(in, InputEvent::Type::PointerMove, static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+          bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+          float x = static_cast<float>(ev.button.x), y = static_cast<float>(ev.button.y);
+          if (DialogPointer(engine, x, y, down)) break;
+          Pointer(in, down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, x, y);
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: Finger(engine, ev.tfinger, ev.type); break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          bool down = ev.type == SDL_KEYDOWN;
+          SDL_Keycode k = ev.key.keysym.sym;
+          if (down && !ev.key.repeat) {
+            if (k == SDLK_F11) {
+              ToggleFullscreen();
+              break;
+            }
+            if (k == SDLK_F12) {
+              wantShot_ = true;
+              break;
+            }
+            if (DialogKey(engine, k)) break;
+          }
+          Key key = MapKey(k);
+          if (key != Key::None && !(down && ev.key.repeat)) {
+            InputEvent e = Ev(down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp);
+            e.key = key;
+            in.Apply(e);
+          }
+          break;
+        }
+        case SDL_TEXTINPUT: {
+          InputEvent e = Ev(InputEvent::Type::Text);
+          e.text = ev.text.text;
+          in.Apply(e);
+          break;
+        }
+        default: break;
+      }
+    }
+    return keepGoing;
+  }
+
+  double FrameDuration() override {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    // The game's speeds are per frame: a long stall (dragging the window) must not jump the race.
+    if (dt > 0.1) dt = 0.1;
+    if (dt <= 0) dt = 1.0 / 60.0;
+    return dt;
+  }
+
+  void Render(Engine& engine) override {
+    renderer_->Draw(engine, drawW_, drawH_);
+    if (wantShot_) {
+      wantShot_ = false;
+      SaveShotToDataDir();
+    }
+  }
+
+  void EndFrame() override {
+    SDL_GL_SwapWindow(window_);
+    // Cap at 60 frames per second whatever vsync does.
+    const double target = 1.0 / 60.0;
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    while (static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
+               static_cast<double>(SDL_GetPerformanceFrequency()) <
+           target) {
+    }
+    frameStart_ = SDL_GetPerformanceCounter();
+  }
+
+  bool Capture(const std::string& pngPath, std::string& error) override {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!renderer_ || !renderer_->ReadPixels(px, w, h)) {
+      error = "no frame has been rendered yet";
+      return false;
+    }
+    return WritePng(pngPath, w, h, px, error);
+  }
+
+ private:
+  void UpdateSize() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+    scaleX_ = ww > 0 ? static_cast<float>(drawW_) / static_cast<float>(ww) : 1.f;
+    scaleY_ = wh > 0 ? static_cast<float>(drawH_) / static_cast<float>(wh) : 1.f;
+    Device::SetScreenSize(drawW_, drawH_);
+  }
+
+  Vec2 ToScreen(float wx, float wy) const {
+    return {wx * scaleX_, static_cast<float>(drawH_) - wy * scaleY_};
+  }
+
+  void Pointer(InputState& in, InputEvent::Type t, float wx, float wy) {
+    InputEvent e = Ev(t);
+    e.position = ToScreen(wx, wy);
+    in.Apply(e);
+  }
+
+  void Finger(Engine& engine, const SDL_TouchFingerEvent& f, Uint32 type) {
+    InputState& in = engine.InputData();
+    Vec2 p{f.x * static_cast<float>(drawW_), static_cast<float>(drawH_) - f.y * static_cast<float>(drawH_)};
+    int id = static_cast<int>(f.fingerId);
+    InputEvent e = Ev(type == SDL_FINGERDOWN ? InputEvent::Type::TouchBegin
+                      : type == SDL_FINGERUP ? InputEvent::Type::TouchEnd
+                                             : InputEvent::Type::TouchMove);
+    e.finger = id;
+    e.position = p;
+    in.Apply(e);
+    // As on a phone, the first finger also drives the pointer.
+    if (type == SDL_FINGERDOWN && pointerFinger_ < 0) pointerFinger_ = id;
+    if (id != pointerFinger_) return;
+    float wx = p.x / scaleX_, wy = (static_cast<float>(drawH_) - p.y) / scaleY_;
+    if (type == SDL_FINGERDOWN) {
+      if (!DialogPointer(engine, wx, wy, true)) Pointer(in, InputEvent::Type::PointerDown, wx, wy);
+    } else if (type == SDL_FINGERUP) {
+      if (!DialogPointer(engine, wx, wy, false)) Pointer(in, InputEvent::Type::PointerUp, wx, wy);
+      pointerFinger_ = -1;
+    } else {
+      Pointer(in, InputEvent::Type::PointerMove, wx, wy);
+    }
+  }
+
+  // A dialog takes the pointer while it is open: a release over a button answers it.
+  bool DialogPointer(Engine& engine, float wx, float wy, bool down) {
+    const gl::DialogLayout* L = renderer_ ? renderer_->TopDialogLayout() : nullptr;
+    if (!L || engine.Dialog().OpenDialogs().empty()) return false;
+    if (!down) {
+      Vec2 p = ToScreen(wx, wy);
+      for (size_t i = 0; i < L->buttons.size(); ++i)
+        if (L->buttons[i].Contains(p.x, p.y)) {
+          engine.Dialog().AnswerTop(static_cast<int>(i));
+          break;
+        }
+    }
+    return true;
+  }
+
+  // Return answers with the first button, Escape with the last.
+  bool DialogKey(Engine& engine, SDL_Keycode k) {
+    const auto& open = engine.Dialog().OpenDialogs();
+    if (open.empty()) return false;
+    int n = static_cast<int>(open.back().spec.buttons.size());
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) engine.Dialog().AnswerTop(0);
+    else if (k == SDLK_ESCAPE) engine.Dialog().AnswerTop(n > 1 ? 1 : 0);
+    else return false;
+    return true;
+  }
+
+  void ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateSize();
+  }
+
+  void SaveShotToDataDir() {
+    LocalDateTime t = WallClock::ToLocal(WallClock::Now());
+    char name[64];
+    std::snprintf(name, sizeof name, "screenshot-%04d%02d%02d-%02d%02d%02d.png", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    std::string path = Device::DataPath(name), err;
+    if (Capture(path, err))
+      Log::Info("screenshot saved: " + path);
+    else
+      Log::Warning("screenshot failed: " + err);
+  }
+
+  // True when the machine has somewhere to send sound (a sound card or a sound server's socket).
+  static bool AudioLikely() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (Files::Exists("/dev/snd")) return true;
+    const char* rt = std::getenv("XDG_RUNTIME_DIR");
+    return rt && (Files::Exists(std::string(rt) + "/pulse/native") || Files::Exists(std::string(rt) + "/pipewire-0"));
+  }
+
+  void StartAudio() {
+    if (!AudioLikely()) {
+      Log::Info("no audio device: the game plays silently");
+      return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      Log::Info(std::string("no audio device (") + SDL_GetError() + "): the game plays silently");
+      return;
+    }
+    Mix_AllocateChannels(32);
+    audioUp_ = true;
+  }
+
+  WindowOptions opt_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  std::unique_ptr<gl::GlRenderer> renderer_;
+  bool sdlUp_ = false, audioUp_ = false, wantShot_ = false;
+  int drawW_ = 0, drawH_ = 0;
+  float scaleX_ = 1, scaleY_ = 1;
+  int pointerFinger_ = -1;
+  Uint64 last_ = 0, frameStart_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options) {
+  return std::make_unique<SdlBackend>(options);
+}
+
+}  // namespace engine
+
+#else  // no SDL in this build
+
+namespace engine {
+namespace {
+class NoWindowBackend : public Backend {
+ public:
+  const char* Name() const override { return "none"; }
+  bool Start(Engine&, std::string& error) override {
+    error = "this build has no window support; run with --headless";
+    return false;
+  }
+  bool PollEvents(Engine&) override { return false; }
+  double FrameDuration() override { return 1.0 / 60.0; }
+};
+}  // namespace
+std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions&) { return std::make_unique<NoWindowBackend>(); }
+}  // namespace engine
+
+#endif
