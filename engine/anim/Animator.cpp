@@ -19,9 +19,11 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   transitions_.clear();
   if (controller_) {
     std::string problems = controller_->Problems();
-    if (!problems.empty()) {
-      if (problems.back() == '\n') problems.pop_back();
-      Log::Warning(problems);
+    for (size_t at = 0; at < problems.size();) {
+      size_t nl = problems.find('\n', at);
+      if (nl == std::string::npos) nl = problems.size();
+      Log::Warning(std::string_view(problems).substr(at, nl - at));
+      at = nl + 1;
     }
     for (const auto& t : controller_->Transitions()) {
       ResolvedTransition r{&t, t.from.empty() ? -1 : controller_->StateIndex(t.from),
