@@ -185,21 +185,21 @@ void Animator::Bind() {
     b.object = Handle<SceneObject>(o);
     b.tint = {};
     b.anchored = {};
-    std::string where = Object() ? Object()->Path() : std::string("(detached)");
+    auto where = [this] { return Object() ? Object()->Path() : std::string("(detached)"); };
     if (!o) {
       WarnOnce("t:" + s.name + "/" + tr.path,
-               "Animator on " + where + ": state \"" + s.name + "\" animates missing child \"" + tr.path + "\"");
+               "Animator on " + where() + ": state \"" + s.name + "\" animates missing child \"" + tr.path + "\"");
       continue;
     }
     if (tr.property == AnimProperty::Colour || tr.property == AnimProperty::Alpha) {
       b.tint = FindTintable(o);
       if (!b.tint)
-        WarnOnce("c:" + s.name + "/" + tr.path, "Animator on " + where + ": state \"" + s.name + "\": \"" +
+        WarnOnce("c:" + s.name + "/" + tr.path, "Animator on " + where() + ": state \"" + s.name + "\": \"" +
                                                     tr.path + "\" has no colour to animate");
     } else if (tr.property == AnimProperty::AnchoredPosition) {
       b.anchored = FindAnchoredTarget(o);
       if (!b.anchored)
-        WarnOnce("a:" + s.name + "/" + tr.path, "Animator on " + where + ": state \"" + s.name + "\": \"" +
+        WarnOnce("a:" + s.name + "/" + tr.path, "Animator on " + where() + ": state \"" + s.name + "\": \"" +
                                                     tr.path + "\" has no anchored position to animate");
     }
   }
