@@ -65,6 +65,15 @@ Tween* Tween::From(Vec3 v) {
   if (state_ == State::Waiting) {
     from_ = ToVec4(v);
     if (kind_ == TweenKind::Fade) from_ = {v.x, 0, 0, 0};
+    if (kind_ == TweenKind::Colour) from_.w = 1;  // rgb given: opaque
+    hasFrom_ = true;
+  }
+  return this;
+}
+
+Tween* Tween::From(Color c) {
+  if (state_ == State::Waiting) {
+    from_ = kind_ == TweenKind::Fade ? Vec4{c.a, 0, 0, 0} : Vec4{c.r, c.g, c.b, c.a};
     hasFrom_ = true;
   }
   return this;

@@ -56,6 +56,7 @@ class Tween {
   // Starts from this value instead of the current one (components as for the tween's kind).
   Tween* From(Vec3 v);
   Tween* From(float v) { return From(Vec3(v, v, v)); }
+  Tween* From(Color c);
   // Advance in real (unscaled) time, so the tween runs while the game is paused by a time scale of 0.
   Tween* SetIgnoreTimeScale(bool ignore);
   // Only these components of a vector value are written (bit 0 x, bit 1 y, bit 2 z); Tweens::MoveX uses it.
