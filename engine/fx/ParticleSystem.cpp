@@ -134,9 +134,23 @@ void ParticleSystem::SetTime(float t) {
   rateCarry_ = 0;
 }
 
+// Reserves what can be alive at once: everything emitted within one maximum lifetime (the rate's share plus
+// the bursts of every cycle that lifetime can span), capped by the capacity. A pooled effect then costs what it
+// can actually hold, and never grows once playing.
 void ParticleSystem::Reserve() {
+  const double life = std::max(0.f, main.startLifetime.Max());
+  const double duration = std::max(main.duration, kMinDuration);
+  double bound = 1;
+  if (emission.enabled) {
+    double rate = std::isfinite(emission.rateOverTime) ? std::max(0.f, emission.rateOverTime) : 0.0;
+    bound += rate * life + 1;
+    double perCycle = 0;
+    for (const ParticleBurst& b : emission.bursts) perCycle += std::max(0, b.count) * std::max(1, b.cycles);
+    bound += perCycle * (std::ceil(life / duration) + 1);
+  }
   int cap = std::clamp(main.maxParticles, 0, kCapacityCap);
-  if (particles_.capacity() < static_cast<size_t>(cap)) particles_.reserve(static_cast<size_t>(cap));
+  size_t want = static_cast<size_t>(std::min<double>(cap, bound));
+  if (particles_.capacity() < want) particles_.reserve(want);
 }
 
 bool ParticleSystem::IsEmitting() const { return state_ == State::Playing && !finishedCycle_; }
@@ -311,8 +325,6 @@ Vec3 ParticleSystem::GravityInSpace() const {
 }
 
 // ---- lifecycle ----
-
-void ParticleSystem::Awake() { Reserve(); }
 
 void ParticleSystem::OnEnable() {
   if (Engine* e = Engine::Current()) e->GetSystem<ParticleSimulation>().Add(this);

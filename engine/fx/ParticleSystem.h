@@ -3,7 +3,8 @@
 // awake), an emission module (rate over time and timed bursts), a simple emitter shape and colour over
 // lifetime. Systems nested under one another form one effect: Play, Stop and Clear with children reach them
 // all. ParticleSimulation (a System, Order 300) advances every playing system in scaled time after the frame's
-// updates. Particles live in an array reserved to the system's capacity, so steady emission allocates nothing.
+// updates. Particles live in an array reserved, when a system starts playing, for as many as can be alive at
+// once (capped by the capacity), so emission allocates nothing.
 // Limitations: no collisions, no sub-emitters, no size or velocity over lifetime; the renderer owns textures.
 #pragma once
 #include <cstdint>
@@ -132,7 +133,6 @@ class ParticleSystem : public Behaviour {
   // Advances by dt seconds; the particles System calls this once per frame for every active system.
   void Step(float dt);
 
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

@@ -111,6 +111,23 @@ TEST(ParticleSystem, RateAndBurstCountsOverKnownTime) {
   EXPECT_EQ(t.ps->ParticleCount(), 30);
 }
 
+TEST(ParticleSystem, LoopSwitchedOffEndsAtTheCycleEnd) {
+  World t([](ParticleSystem* ps, Scene&) {
+    MakeCounter(ps, 20);
+    ps->main.loop = true;
+    ps->main.startLifetime = 0.2f;
+  });
+  t.w.Step(FramesFor(1.5f));
+  t.ps->main.loop = false;  // the menu's progress-bar sparkle does this when a race starts
+  t.w.Step(FramesFor(0.45f));
+  EXPECT_TRUE(t.ps->IsEmitting()) << "the current cycle runs out";
+  t.w.Step(FramesFor(0.1f));
+  EXPECT_FALSE(t.ps->IsEmitting());
+  EXPECT_TRUE(t.ps->IsAlive());
+  t.w.Step(FramesFor(0.25f));
+  EXPECT_FALSE(t.ps->IsAlive());
+}
+
 TEST(ParticleSystem, EmissionOffEmitsNoneButStillRunsItsDuration) {
   World t([](ParticleSystem* ps, Scene&) {
     MakeCounter(ps, 50, {{0.f, 10}});
