@@ -174,8 +174,9 @@ Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 RandomSource& ParticleSystem::Rng() {
-  if (Engine* e = Engine::Current()) return e->GetSystem<ParticleSimulation>().Rng();
-  return FallbackRng();
+  if (!rng_)
+    if (Engine* e = Engine::Current()) rng_ = &e->GetSystem<ParticleSimulation>().Rng();
+  return rng_ ? *rng_ : FallbackRng();
 }
 
 // ---- simulation ----
@@ -196,6 +197,7 @@ void ParticleSystem::Step(float dt) {
     left -= used;
   }
   const float duration = std::max(main.duration, kMinDuration);
+  if (time_ > duration) time_ = duration;  // the duration was shortened while playing
   while (left > 0 && !finishedCycle_) {
     float to = time_ + left;
     if (to < duration) {

@@ -161,6 +161,7 @@ class ParticleSystem : public Behaviour {
   float rateCarry_ = 0;
   bool finishedCycle_ = false;  // a non-looping system has run its duration
   bool registered_ = false;
+  RandomSource* rng_ = nullptr;  // the particles System's source, found once
   friend class ParticleSimulation;
 };
 

@@ -105,10 +105,17 @@ TEST(ParticleSystem, RateAndBurstCountsOverKnownTime) {
   t.w.Step(FramesFor(0.4f));       // 1.05 s: the loop wrapped, the burst at 0 fires again
   EXPECT_EQ(t.ps->ParticleCount(), 10 + 5 + 6 + 5);
 
+  // Shortening the duration below the current time ends the cycle there instead of emitting extra.
+  t.w.Step(FramesFor(0.6f));  // 0.65 s into the third cycle
+  int before = t.ps->ParticleCount();
+  t.ps->main.duration = 0.2f;
+  t.w.Step(1);
+  EXPECT_EQ(t.ps->ParticleCount(), before + 5) << "only the burst at 0 of the new cycle";
+
   // The capacity bounds the count.
-  t.ps->main.maxParticles = 30;
+  t.ps->main.maxParticles = 50;
   t.w.Step(FramesFor(1.f));
-  EXPECT_EQ(t.ps->ParticleCount(), 30);
+  EXPECT_EQ(t.ps->ParticleCount(), 50);
 }
 
 TEST(ParticleSystem, LoopSwitchedOffEndsAtTheCycleEnd) {
