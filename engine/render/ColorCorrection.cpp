@@ -17,8 +17,9 @@ void ColorCorrection::SetSaturation(float s) {
 
 Color ColorCorrection::Apply(Color c, float saturation) {
   float s = std::isfinite(saturation) ? mathf::Clamp01(saturation) : 1.f;
-  float y = Luma(c);
-  return {y + (c.r - y) * s, y + (c.g - y) * s, y + (c.b - y) * s, c.a};
+  // Weighted this way the ends are exact: 1 returns the colour itself, 0 the grey.
+  const float y = Luma(c) * (1.f - s);
+  return {c.r * s + y, c.g * s + y, c.b * s + y, c.a};
 }
 
 }  // namespace engine
