@@ -22,6 +22,12 @@ Material* Renderer::GetMaterial() {
 
 void Renderer::SetMaterial(MaterialRef m) { own_ = std::move(m); }
 
+Bounds Renderer::WorldBounds() const {
+  const Mesh* mesh = DrawMesh();
+  if (!mesh || !Object()) return {};
+  return mesh->GetBounds().Transformed(Object()->WorldMatrix());
+}
+
 void Renderer::OnEnable() { RenderWorld::Get().AddRenderer(this); }
 
 void Renderer::OnDisable() {

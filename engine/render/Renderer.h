@@ -32,7 +32,10 @@ class Renderer : public Behaviour {
   const Material* DrawMaterial() const { return own_ ? own_.get() : shared_.get(); }
 
   virtual const Mesh* DrawMesh() const = 0;
+  // The box holding what is drawn, in world space, as the object stands now (empty without a mesh).
+  Bounds WorldBounds() const;
 
+  // Joining and leaving the render world; a derived renderer that overrides these calls them.
   void OnEnable() override;
   void OnDisable() override;
 

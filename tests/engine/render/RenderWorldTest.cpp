@@ -111,6 +111,13 @@ TEST_F(RenderWorldTest, DrawsFollowTheEnabledStateAndCarryTheWorldMatrix) {
   ASSERT_EQ(cam->DrawItems().size(), 1u);
   EXPECT_FLOAT_EQ(cam->DrawItems()[0].world.m[13], 2.f);
   EXPECT_EQ(cam->DrawItems()[0].mesh, cube.get());
+  // Turned a quarter about z and stretched along x, the unit cube's world box is 1 wide and 3 tall.
+  r->Object()->SetLocalScale({3, 1, 1});
+  r->Object()->SetLocalEulerAngles({0, 0, 90});
+  Bounds wb = r->WorldBounds();
+  EXPECT_NEAR(wb.center.y, 2.f, 1e-4f);
+  EXPECT_NEAR(wb.extents.x, 0.5f, 1e-4f);
+  EXPECT_NEAR(wb.extents.y, 1.5f, 1e-4f);
 
   r->SetEnabled(false);
   w.Step();
