@@ -93,7 +93,8 @@ class Camera : public Behaviour {
   // The first of them tagged "MainCamera", or null.
   static Camera* Main();
 
-  // What the render world gathered for this camera in the last gathering.
+  // What the render world gathered for this camera in the last gathering. A renderer that leaves is taken
+  // out at once; the mesh and material pointers stay valid while the renderers keep them.
   const std::vector<DrawItem>& DrawItems() const { return items_; }
   const std::vector<DrawBatch>& Batches() const { return batches_; }
   // The saturation of the camera's colour correction in that gathering (1 without one).

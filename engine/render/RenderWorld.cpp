@@ -92,13 +92,13 @@ void RenderWorld::RemoveRenderer(Renderer* r) {
   last->worldIndex_ = i;
   renderers_.pop_back();
   r->worldIndex_ = -1;
-  // A renderer gone mid-frame must not stay in a draw list that a backend may still read.
+  // A renderer leaving after the gathering leaves the draw lists too, so none points at it.
   for (Camera* c : cameras_) {
     auto& items = c->items_;
-    if (std::any_of(items.begin(), items.end(), [&](const DrawItem& d) { return d.renderer == r; })) {
-      c->items_.clear();
-      c->batches_.clear();
-    }
+    auto gone = std::remove_if(items.begin(), items.end(), [&](const DrawItem& d) { return d.renderer == r; });
+    if (gone == items.end()) continue;
+    items.erase(gone, items.end());
+    BuildBatches(*c);
   }
 }
 
@@ -211,6 +211,11 @@ void RenderWorld::GatherCamera(Camera& cam) {
     return a.renderer->sequence_ < b.renderer->sequence_;
   });
 
+  BuildBatches(cam);
+}
+
+void RenderWorld::BuildBatches(Camera& cam) {
+  cam.batches_.clear();
   for (std::uint32_t i = 0; i < cam.items_.size(); ++i) {
     const Material* m = cam.items_[i].material;
     if (cam.batches_.empty() || cam.batches_.back().material != m)

@@ -65,6 +65,7 @@ class RenderWorld : public System {
  private:
   void SortCameras();
   void GatherCamera(Camera& cam);
+  static void BuildBatches(Camera& cam);
 
   RenderSettings settings_;
   Material defaultMaterial_;

@@ -216,13 +216,19 @@ TEST_F(RenderWorldTest, AGatheringCalledByTheBackendIsNotRepeatedInTheFrame) {
   w.Step();
   EXPECT_EQ(Names(cam), (std::vector<std::string>{"Other"}));
 
-  // A renderer leaving after the gathering takes the list with it, so nothing points at it.
+  // A renderer leaving after the gathering leaves the list, so nothing points at it; the rest stays.
+  Find("Ball")->SetPosition({0, 0, 5});
   id = w.E().AddFrameHook([&] {
     RenderWorld::Get().Gather();
     Find("Other")->SetActive(false);
   });
   w.Step();
   w.E().RemoveFrameHook(id);
+  EXPECT_EQ(Names(cam), (std::vector<std::string>{"Ball"}));
+  ASSERT_EQ(cam->Batches().size(), 1u);
+  EXPECT_EQ(cam->Batches()[0].count, 1u);
+  Destroy(Find("Ball"));
+  w.Step();  // destroyed at the end of the frame, after the gathering
   EXPECT_TRUE(cam->DrawItems().empty());
   EXPECT_TRUE(cam->Batches().empty());
 }
