@@ -91,7 +91,7 @@ Mat4 Camera::ProjectionMatrix() const {
                        : Mat4::Perspective(fieldOfView_, Aspect(), near_, far_);
 }
 
-Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+Vec3 Camera::WorldToViewport(Vec3 world) const {
   V4 c = Mul(ViewProjectionMatrix(), world);
   float w = c.w;
   if (std::fabs(w) < 1e-7f) w = w < 0 ? -1e-7f : 1e-7f;
@@ -101,7 +101,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
-  Vec3 v = WorldToViewportPoint(world);
+  Vec3 v = WorldToViewport(world);
   return {PixelX() + v.x * PixelWidth(), PixelY() + v.y * PixelHeight(), v.z};
 }
 

@@ -39,7 +39,8 @@ struct DrawBatch {
 
 class Camera : public Behaviour {
  public:
-  enum class ClearFlags { SolidColor, DepthOnly, Nothing };
+  // What is wiped before the camera draws: colour (to the background) and depth, depth only, or nothing.
+  enum class ClearMode { ColourAndDepth, DepthOnly, None };
   struct Viewport {
     float x = 0, y = 0, w = 1, h = 1;
   };
@@ -60,8 +61,8 @@ class Camera : public Behaviour {
   void SetCullingMask(std::uint32_t m) { cullingMask_ = m; }
   float Depth() const { return depth_; }
   void SetDepth(float d);
-  ClearFlags Clear() const { return clear_; }
-  void SetClear(ClearFlags f) { clear_ = f; }
+  ClearMode GetClearMode() const { return clear_; }
+  void SetClearMode(ClearMode m) { clear_ = m; }
   Color BackgroundColor() const { return background_; }
   void SetBackgroundColor(Color c) { background_ = c; }
   const Viewport& Rect() const { return rect_; }
@@ -81,7 +82,7 @@ class Camera : public Behaviour {
   // World point to screen pixels; z is the distance in world units in front of the camera (negative behind).
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The same in viewport coordinates (0..1 across the camera's rectangle).
-  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 WorldToViewport(Vec3 world) const;
   // Screen pixels and a distance in front of the camera back to a world point.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
   // The ray from the near plane through a screen point (perspective: away from the eye; orthographic: along
@@ -112,7 +113,7 @@ class Camera : public Behaviour {
   float near_ = 0.3f, far_ = 1000.f;
   std::uint32_t cullingMask_ = Layers::kEverything;
   float depth_ = 0;
-  ClearFlags clear_ = ClearFlags::SolidColor;
+  ClearMode clear_ = ClearMode::ColourAndDepth;
   Color background_ = Color::RGB8(49, 77, 121);
   Viewport rect_{};
 

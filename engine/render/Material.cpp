@@ -20,7 +20,7 @@ Material::Material(std::string name, Color color, bool transparent)
 std::shared_ptr<Material> Material::Clone() const {
   auto m = std::make_shared<Material>(*this);
   m->id_ = NextMaterialId();
-  m->name_ += " (Instance)";
+  m->name_ += " copy";
   m->version_ = 1;
   return m;
 }

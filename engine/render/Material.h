@@ -13,16 +13,13 @@ namespace engine {
 
 class Material : public Tintable {
  public:
-  static constexpr int kQueueBackground = 1000;
   static constexpr int kQueueGeometry = 2000;
-  static constexpr int kQueueAlphaTest = 2450;
   static constexpr int kQueueTransparent = 3000;
-  static constexpr int kQueueOverlay = 4000;
   // Queues above this one are sorted back to front.
   static constexpr int kQueueLastOpaque = 2500;
 
   explicit Material(std::string name = "Material", Color color = Color::White(), bool transparent = false);
-  // A copy with its own identity (the name gets " (Instance)").
+  // A copy with its own identity (the name gets " copy").
   std::shared_ptr<Material> Clone() const;
 
   const std::string& Name() const { return name_; }

@@ -86,7 +86,7 @@ TEST_F(CameraTest, OrthographicSizeIsTheHalfHeightAndTheViewportPlacesThePicture
   cam->SetRect({0, 0, 0.5f, 1});
   EXPECT_NEAR(cam->Aspect(), W * 0.5f / H, 1e-5f);
   EXPECT_NEAR(cam->WorldToScreenPoint({0, 0, 0}).x, W / 4, 1e-2f);
-  EXPECT_NEAR(cam->WorldToViewportPoint({0, 0, 0}).x, 0.5f, 1e-5f);
+  EXPECT_NEAR(cam->WorldToViewport({0, 0, 0}).x, 0.5f, 1e-5f);
   // A rectangle reaching off the screen is clipped to it.
   cam->SetRect({0.75f, -0.5f, 1, 1});
   EXPECT_FLOAT_EQ(cam->Rect().w, 0.25f);

@@ -79,7 +79,7 @@ TEST_F(RenderWorldTest, QueueThenMaterialFrontToBackThenTransparentBackToFront) 
   auto overlay = std::make_shared<Material>("overlay");
   overlay->SetRenderQueue(3300);
   auto background = std::make_shared<Material>("background");
-  background->SetRenderQueue(Material::kQueueBackground);
+  background->SetRenderQueue(1000);  // drawn before the course
   Put("GlassNear", {0, 0, 2}, glass);
   Put("Red2", {0, 0, 20}, red);
   Put("Overlay", {0, 0, 1}, overlay);
