@@ -1,0 +1,19 @@
+// Lights join the render world while enabled.
+#include "engine/render/Light.h"
+
+#include "engine/render/RenderWorld.h"
+
+namespace engine {
+
+Light::~Light() {
+  if (registered_)
+    if (RenderWorld* w = RenderWorld::Find()) w->RemoveLight(this);
+}
+
+void Light::OnEnable() { RenderWorld::Get().AddLight(this); }
+
+void Light::OnDisable() {
+  if (RenderWorld* w = RenderWorld::Find()) w->RemoveLight(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+// The render world: registration of cameras, renderers and lights, and the per-camera gathering of draws.
+#include "engine/render/RenderWorld.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/render/ColorCorrection.h"
+
+namespace engine {
+
+namespace {
+struct Plane {
+  float a, b, c, d;
+};
+
+// The six planes of the view volume from a view-projection matrix; inside is where every plane is >= 0.
+void FrustumPlanes(const Mat4& m, Plane out[6]) {
+  auto row = [&](int i) { return Plane{m.m[i], m.m[4 + i], m.m[8 + i], m.m[12 + i]}; };
+  Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+  auto add = [](Plane p, Plane q, float s) { return Plane{p.a + s * q.a, p.b + s * q.b, p.c + s * q.c, p.d + s * q.d}; };
+  out[0] = add(r3, r0, 1);
+  out[1] = add(r3, r0, -1);
+  out[2] = add(r3, r1, 1);
+  out[3] = add(r3, r1, -1);
+  out[4] = add(r3, r2, 1);
+  out[5] = add(r3, r2, -1);
+}
+
+bool Touches(const Plane planes[6], const Bounds& b) {
+  for (int i = 0; i < 6; ++i) {
+    const Plane& p = planes[i];
+    float dist = p.a * b.center.x + p.b * b.center.y + p.c * b.center.z + p.d;
+    float reach = std::fabs(p.a) * b.extents.x + std::fabs(p.b) * b.extents.y + std::fabs(p.c) * b.extents.z;
+    if (dist + reach < 0) return false;
+  }
+  return true;
+}
+
+template <class T>
+void SwapRemove(std::vector<T*>& v, T* item) {
+  auto it = std::find(v.begin(), v.end(), item);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
+}
+}  // namespace
+
+float RenderSettings::FogVisibility(float distance) const {
+  if (!fog) return 1.f;
+  if (fogEndDistance <= fogStartDistance) return distance < fogEndDistance ? 1.f : 0.f;
+  return mathf::Clamp01((fogEndDistance - distance) / (fogEndDistance - fogStartDistance));
+}
+
+RenderWorld::RenderWorld() : defaultMaterial_("Default", Color::White()) {
+  renderers_.reserve(1024);
+  cameras_.reserve(16);
+  lights_.reserve(8);
+}
+
+RenderWorld& RenderWorld::Get() { return Engine::Get().GetSystem<RenderWorld>(); }
+
+RenderWorld* RenderWorld::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->FindSystem<RenderWorld>() : nullptr;
+}
+
+void RenderWorld::Render() {
+  Engine* e = Engine::Current();
+  if (!e || gatheredFrame_ != e->TimeData().frameCount) Gather();
+}
+
+void RenderWorld::OnBehaviourDestroyed(Behaviour* b) {
+  // Normally OnDisable has taken them out already; this covers behaviours that never got it.
+  if (auto* r = dynamic_cast<Renderer*>(b); r && r->Registered()) RemoveRenderer(r);
+  else if (auto* c = dynamic_cast<Camera*>(b); c && c->registered_) RemoveCamera(c);
+  else if (auto* l = dynamic_cast<Light*>(b); l && l->registered_) RemoveLight(l);
+}
+
+void RenderWorld::AddRenderer(Renderer* r) {
+  if (r->worldIndex_ >= 0) return;
+  r->worldIndex_ = static_cast<int>(renderers_.size());
+  r->sequence_ = nextSequence_++;
+  renderers_.push_back(r);
+}
+
+void RenderWorld::RemoveRenderer(Renderer* r) {
+  int i = r->worldIndex_;
+  if (i < 0 || static_cast<size_t>(i) >= renderers_.size() || renderers_[static_cast<size_t>(i)] != r) return;
+  Renderer* last = renderers_.back();
+  renderers_[static_cast<size_t>(i)] = last;
+  last->worldIndex_ = i;
+  renderers_.pop_back();
+  r->worldIndex_ = -1;
+  // A renderer leaving after the gathering leaves the draw lists too, so none points at it.
+  for (Camera* c : cameras_) {
+    auto& items = c->items_;
+    auto gone = std::remove_if(items.begin(), items.end(), [&](const DrawItem& d) { return d.renderer == r; });
+    if (gone == items.end()) continue;
+    items.erase(gone, items.end());
+    BuildBatches(*c);
+  }
+}
+
+void RenderWorld::AddCamera(Camera* c) {
+  if (c->registered_) return;
+  c->registered_ = true;
+  c->sequence_ = nextSequence_++;
+  cameras_.push_back(c);
+  camerasSorted_ = false;
+}
+
+void RenderWorld::RemoveCamera(Camera* c) {
+  if (!c->registered_) return;
+  c->registered_ = false;
+  auto it = std::find(cameras_.begin(), cameras_.end(), c);
+  if (it != cameras_.end()) cameras_.erase(it);  // keeps the depth order
+}
+
+void RenderWorld::AddLight(Light* l) {
+  if (l->registered_) return;
+  l->registered_ = true;
+  lights_.push_back(l);
+}
+
+void RenderWorld::RemoveLight(Light* l) {
+  if (!l->registered_) return;
+  l->registered_ = false;
+  auto it = std::find(lights_.begin(), lights_.end(), l);
+  if (it != lights_.end()) lights_.erase(it);  // the first light stays the main one
+}
+
+const std::vector<Camera*>& RenderWorld::Cameras() {
+  SortCameras();
+  return cameras_;
+}
+
+void RenderWorld::SortCameras() {
+  if (camerasSorted_) return;
+  // Insertion sort: few cameras, stable, and no allocation.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    Camera* c = cameras_[i];
+    size_t j = i;
+    while (j > 0 && (cameras_[j - 1]->depth_ > c->depth_ ||
+                     (cameras_[j - 1]->depth_ == c->depth_ && cameras_[j - 1]->sequence_ > c->sequence_))) {
+      cameras_[j] = cameras_[j - 1];
+      --j;
+    }
+    cameras_[j] = c;
+  }
+  camerasSorted_ = true;
+}
+
+void RenderWorld::Gather() {
+  Engine* e = Engine::Current();
+  gatheredFrame_ = e ? e->TimeData().frameCount : gatheredFrame_ + 1;
+  SortCameras();
+  if (cameras_.empty()) return;
+  // Place every renderer once; each camera then only tests and sorts.
+  for (Renderer* r : renderers_) {
+    const Mesh* mesh = r->DrawMesh();
+    if (!mesh || !r->Object()) continue;
+    r->worldMatrix_ = r->Object()->WorldMatrix();
+    r->worldBounds_ = mesh->GetBounds().Transformed(r->worldMatrix_);
+  }
+  for (Camera* c : cameras_) GatherCamera(*c);
+}
+
+void RenderWorld::GatherCamera(Camera& cam) {
+  cam.items_.clear();
+  cam.batches_.clear();
+  cam.gatheredFrame_ = gatheredFrame_;
+  const ColorCorrection* cc = cam.Object() ? cam.Object()->GetBehaviour<ColorCorrection>() : nullptr;
+  cam.frameSaturation_ = cc && cc->IsActiveAndEnabled() ? cc->Saturation() : 1.f;
+  if (cam.PixelWidth() <= 0 || cam.PixelHeight() <= 0) return;
+
+  Plane planes[6];
+  FrustumPlanes(cam.ViewProjectionMatrix(), planes);
+  const Vec3 eye = cam.Object() ? cam.Object()->Position() : Vec3{};
+  const Vec3 fwd = cam.Object() ? cam.Object()->Forward() : Vec3::Forward();
+  const std::uint32_t mask = cam.cullingMask_;
+
+  for (Renderer* r : renderers_) {
+    const Mesh* mesh = r->DrawMesh();
+    if (!mesh || mesh->indices.empty() || !r->Object()) continue;
+    const int layer = r->Object()->Layer();
+    if ((mask & Layers::Mask(layer)) == 0) continue;
+    if (!Touches(planes, r->worldBounds_)) continue;
+    const Material* mat = r->DrawMaterial();
+    if (!mat) mat = &defaultMaterial_;
+    DrawItem d;
+    d.renderer = r;
+    d.mesh = mesh;
+    d.material = mat;
+    d.world = r->worldMatrix_;
+    d.distance = Vec3::Dot(r->worldBounds_.center - eye, fwd);
+    d.queue = mat->RenderQueue();
+    d.layer = layer;
+    cam.items_.push_back(d);
+  }
+
+  std::sort(cam.items_.begin(), cam.items_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue > Material::kQueueLastOpaque) {
+      if (a.distance != b.distance) return a.distance > b.distance;  // back to front
+      if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+    } else {
+      if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+      if (a.distance != b.distance) return a.distance < b.distance;  // front to back
+    }
+    return a.renderer->sequence_ < b.renderer->sequence_;
+  });
+
+  BuildBatches(cam);
+}
+
+void RenderWorld::BuildBatches(Camera& cam) {
+  cam.batches_.clear();
+  for (std::uint32_t i = 0; i < cam.items_.size(); ++i) {
+    const Material* m = cam.items_[i].material;
+    if (cam.batches_.empty() || cam.batches_.back().material != m)
+      cam.batches_.push_back({m, i, 1});
+    else
+      ++cam.batches_.back().count;
+  }
+}
+
+}  // namespace engine
