@@ -177,6 +177,8 @@ class ParticleSimulation : public System {
   void Add(ParticleSystem* ps);
   void Remove(ParticleSystem* ps);
   size_t ActiveCount() const { return active_.size(); }
+  // What a renderer draws this frame.
+  const std::vector<ParticleSystem*>& Active() const { return active_; }
   RandomSource& Rng() { return rng_; }
 
  private:

@@ -60,6 +60,8 @@ class TrailSystem : public System {
   void Add(TrailRenderer* t);
   void Remove(TrailRenderer* t);
   size_t ActiveCount() const { return active_.size(); }
+  // What a renderer draws this frame.
+  const std::vector<TrailRenderer*>& Active() const { return active_; }
 
  private:
   std::vector<TrailRenderer*> active_;

@@ -18,7 +18,9 @@
 #include "engine/Log.h"
 #include "engine/Png.h"
 #include "engine/WallClock.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/sdl/GlRenderer.h"
+#include "engine/sdl/MixerOutput.h"
 
 namespace engine {
 
@@ -57,7 +59,7 @@ class SdlBackend : public Backend {
   bool HasWindow() const override { return true; }
 
   bool Start(Engine& engine, std::string& error) override {
-    (void)engine;
+    engine_ = &engine;
     const char* forced = std::getenv("SDL_VIDEODRIVER");
     if (!forced && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
       error = "cannot open a window: no display (DISPLAY is not set); run with --headless to play without one";
@@ -102,7 +104,7 @@ class SdlBackend : public Backend {
     }
     Device::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     UpdateSize();
-    StartAudio();
+    StartAudio(engine);
     SDL_StartTextInput();
     last_ = SDL_GetPerformanceCounter();
     return true;
@@ -111,6 +113,9 @@ class SdlBackend : public Backend {
   void Stop() override {
     renderer_.reset();
     if (audioUp_) {
+      // The mixer output must go before the device closes.
+      if (engine_)
+        if (auto* audio = engine_->FindSystem<AudioSystem>()) audio->SetOutput(std::make_unique<NullAudioOutput>());
       Mix_CloseAudio();
       audioUp_ = false;
     }
@@ -328,7 +333,7 @@ class SdlBackend : public Backend {
     return rt && (Files::Exists(std::string(rt) + "/pulse/native") || Files::Exists(std::string(rt) + "/pipewire-0"));
   }
 
-  void StartAudio() {
+  void StartAudio(Engine& engine) {
     if (!AudioLikely()) {
       Log::Info("no audio device: the game plays silently");
       return;
@@ -339,9 +344,11 @@ class SdlBackend : public Backend {
     }
     Mix_AllocateChannels(32);
     audioUp_ = true;
+    engine.GetSystem<AudioSystem>().SetOutput(std::make_unique<MixerOutput>());
   }
 
   WindowOptions opt_;
+  Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
   std::unique_ptr<gl::GlRenderer> renderer_;
