@@ -1,17 +1,335 @@
-// World drawing. Filled in as the models land: until then the frame shows the clear colour.
+// World drawing: cameras by depth, lit and fogged meshes in render-queue order, particles and trails.
 #include "engine/sdl/WorldPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/sdl/CanvasPainter.h"
 
 namespace engine::gl {
 
-WorldPainter::~WorldPainter() = default;
+namespace {
+const char* kMeshVs = R"(#version 330 core
+layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
+layout(location=3) in vec4 aColor;
+uniform mat4 uModel; uniform mat4 uViewProj;
+out vec3 vN; out vec2 vUv; out vec4 vColor; out vec3 vWorld;
+void main(){ vec4 w=uModel*vec4(aPos,1.0); vWorld=w.xyz; vN=mat3(uModel)*aNormal; vUv=aUv; vColor=aColor;
+  gl_Position=uViewProj*w; })";
+const char* kMeshFs = R"(#version 330 core
+in vec3 vN; in vec2 vUv; in vec4 vColor; in vec3 vWorld;
+uniform vec4 uColor; uniform sampler2D uTex; uniform int uUnlit; uniform vec3 uLightDir; uniform vec3 uLightColor;
+uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uEye;
+out vec4 oColor;
+void main(){ vec4 base=texture(uTex,vUv)*uColor*vColor; vec3 c=base.rgb;
+  if(uUnlit==0){ vec3 n=normalize(vN); float d=max(dot(n,-uLightDir),0.0); c=base.rgb*(uAmbient+uLightColor*d); }
+  if(uFog==1){ float dist=length(vWorld-uEye);
+    float v=clamp((uFogRange.y-dist)/max(uFogRange.y-uFogRange.x,0.001),0.0,1.0); c=mix(uFogColor,c,v); }
+  oColor=vec4(c,base.a); })";
+const char* kFxVs = R"(#version 330 core
+layout(location=0) in vec3 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
+uniform mat4 uViewProj; out vec2 vUv; out vec4 vColor;
+void main(){ vUv=aUv; vColor=aColor; gl_Position=uViewProj*vec4(aPos,1.0); })";
+const char* kFxFs = R"(#version 330 core
+in vec2 vUv; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
+void main(){ oColor=texture(uTex,vUv)*vColor; })";
 
-bool WorldPainter::Init(std::string&) { return true; }
-
-float WorldPainter::DrawWorld(Engine&, int, int) {
-  drawCalls_ = 0;
-  return 1.0f;
+GLuint MakeDisc() {
+  const int n = 32;
+  std::vector<std::uint8_t> px(n * n * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+      float a = std::clamp((1.f - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.f, 1.f);
+      px[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255.f);
+    }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
 }
 
-void WorldPainter::DrawScreenOverlay(Engine&, int, int) {}
+bool LayerVisible(const Camera& cam, const SceneObject* o) {
+  return o && (cam.CullingMask() & (1u << static_cast<unsigned>(o->Layer()))) != 0;
+}
+}  // namespace
+
+WorldPainter::WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch)
+    : textures_(textures), text_(text), batch_(batch) {}
+
+WorldPainter::~WorldPainter() {
+  delete canvases_;
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  if (meshProgram_) glDeleteProgram(meshProgram_);
+  if (fxProgram_) glDeleteProgram(fxProgram_);
+  if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
+  if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
+  if (disc_) glDeleteTextures(1, &disc_);
+}
+
+bool WorldPainter::Init(std::string& error) {
+  meshProgram_ = MakeProgram(kMeshVs, kMeshFs, error);
+  if (!meshProgram_) return false;
+  fxProgram_ = MakeProgram(kFxVs, kFxFs, error);
+  if (!fxProgram_) return false;
+  auto U = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
+  u_ = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uUnlit"), U("uLightDir"),
+        U("uLightColor"), U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogRange")};
+  fxViewProj_ = glGetUniformLocation(fxProgram_, "uViewProj");
+  fxTex_ = glGetUniformLocation(fxProgram_, "uTex");
+  glGenVertexArrays(1, &fxVao_);
+  glGenBuffers(1, &fxVbo_);
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<void*>(20));
+  glBindVertexArray(0);
+  disc_ = MakeDisc();
+  fxVerts_.reserve(6 * 4096);
+  canvases_ = new CanvasPainter(textures_, text_, batch_);
+  return true;
+}
+
+const WorldPainter::GpuMesh& WorldPainter::Upload(const Mesh& mesh) {
+  GpuMesh& g = meshes_[&mesh];
+  g.lastUsed = frame_;
+  if (g.vao && g.version == mesh.Version()) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  const size_t n = mesh.positions.size();
+  const bool hasN = mesh.normals.size() == n, hasUv = mesh.uvs.size() == n, hasC = mesh.colors.size() == n;
+  std::vector<float> data(n * 12);
+  for (size_t i = 0; i < n; ++i) {
+    float* d = &data[i * 12];
+    d[0] = mesh.positions[i].x, d[1] = mesh.positions[i].y, d[2] = mesh.positions[i].z;
+    Vec3 nn = hasN ? mesh.normals[i] : Vec3{0, 1, 0};
+    d[3] = nn.x, d[4] = nn.y, d[5] = nn.z;
+    Vec2 uv = hasUv ? mesh.uvs[i] : Vec2{0, 0};
+    d[6] = uv.x, d[7] = uv.y;
+    Color c = hasC ? mesh.colors[i] : Color::White();
+    d[8] = c.r, d[9] = c.g, d[10] = c.b, d[11] = c.a;
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.version = mesh.Version();
+  return g;
+}
+
+void WorldPainter::EvictMeshes() {
+  // Meshes unused for ten seconds give their GPU copies back (their owners may be gone).
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > 600) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+float WorldPainter::DrawWorld(Engine& engine, int width, int height) {
+  drawCalls_ = 0;
+  ++frame_;
+  RenderWorld& rw = RenderWorld::Get();
+  rw.Gather();
+  for (Camera* cam : Camera::AllCameras()) DrawCamera(engine, *cam, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  if (frame_ % 120 == 0) EvictMeshes();
+  Camera* main = Camera::Main();
+  return main ? main->FrameSaturation() : 1.0f;
+}
+
+void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height) {
+  (void)width;
+  (void)height;
+  const int px = static_cast<int>(cam.PixelX()), py = static_cast<int>(cam.PixelY());
+  const int pw = static_cast<int>(cam.PixelWidth()), ph = static_cast<int>(cam.PixelHeight());
+  glViewport(px, py, pw, ph);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(px, py, pw, ph);
+  if (cam.GetClearMode() == Camera::ClearMode::ColourAndDepth) {
+    Color bg = cam.BackgroundColor();
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (cam.GetClearMode() == Camera::ClearMode::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  const Mat4 vp = cam.ViewProjectionMatrix();
+  const RenderSettings& rs = RenderWorld::Get().Settings();
+  const Light* light = RenderWorld::Get().MainLight();
+  Vec3 ld = light ? light->Direction() : Vec3{0.3f, -1.f, 0.4f};
+  float len = std::sqrt(ld.x * ld.x + ld.y * ld.y + ld.z * ld.z);
+  if (len > 0) ld = {ld.x / len, ld.y / len, ld.z / len};
+  Color lc = light ? light->GetColor() : Color::White();
+  float li = light ? light->Intensity() : 1.f;
+  Vec3 eye = cam.Object() ? cam.Object()->Position() : Vec3{};
+
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, vp.m);
+  glUniform3f(u_.eye, eye.x, eye.y, eye.z);
+  glUniform3f(u_.lightDir, ld.x, ld.y, ld.z);
+  glUniform3f(u_.lightColor, lc.r * li, lc.g * li, lc.b * li);
+  glUniform3f(u_.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+  glUniform1i(u_.fog, rs.fog ? 1 : 0);
+  glUniform3f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  glUniform2f(u_.fogRange, rs.fogStartDistance, rs.fogEndDistance);
+  glUniform1i(u_.tex, 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // tube walls are seen from inside and obstacles from all sides
+
+  const auto& items = cam.DrawItems();
+  for (const DrawBatch& b : cam.Batches()) {
+    const Material* m = b.material ? b.material : &RenderWorld::Get().DefaultMaterial();
+    Color c = m->GetColor();
+    glUniform4f(u_.color, c.r, c.g, c.b, c.a);
+    glUniform1i(u_.unlit, m->Unlit() ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m->Texture() ? textures_.Get(*m->Texture()) : textures_.White());
+    bool blend = m->Transparent() || m->SortsBackToFront();
+    if (blend) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    for (std::uint32_t i = b.first; i < b.first + b.count && i < items.size(); ++i) {
+      const DrawItem& it = items[i];
+      if (!it.mesh || it.mesh->indices.empty()) continue;
+      const GpuMesh& g = Upload(*it.mesh);
+      glUseProgram(meshProgram_);
+      glUniformMatrix4fv(u_.model, 1, GL_FALSE, it.world.m);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+      ++drawCalls_;
+    }
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  DrawEffects(cam, vp);
+  if (canvases_) drawCalls_ += canvases_->DrawWorldCanvases(engine, cam);
+}
+
+void WorldPainter::FlushEffects(const Mat4& vp, GLuint tex) {
+  if (fxVerts_.empty()) return;
+  glUseProgram(fxProgram_);
+  glUniformMatrix4fv(fxViewProj_, 1, GL_FALSE, vp.m);
+  glUniform1i(fxTex_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fxVerts_.size() * sizeof(Vertex3D)), fxVerts_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(fxVerts_.size()));
+  glBindVertexArray(0);
+  fxVerts_.clear();
+  ++drawCalls_;
+}
+
+void WorldPainter::DrawEffects(Camera& cam, const Mat4& vp) {
+  const SceneObject* co = cam.Object();
+  if (!co) return;
+  const Vec3 right = co->Right(), up = co->Up(), eye = co->Position();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  auto push = [&](Vec3 p, float u, float v, Color c) {
+    fxVerts_.push_back({p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a});
+  };
+  // Trails: ribbons facing the camera, widest and newest at the head.
+  if (auto* trails = Engine::Get().FindSystem<TrailSystem>()) {
+    for (TrailRenderer* t : trails->Active()) {
+      if (!t->IsActiveAndEnabled() || !LayerVisible(cam, t->Object())) continue;
+      const auto& pts = t->Points();
+      const size_t n = pts.size();
+      if (n == 0) continue;
+      auto pointAt = [&](size_t i) { return i < n ? pts[i].position : t->Head(); };
+      for (size_t i = 0; i < n; ++i) {
+        Vec3 a = pointAt(i), b = pointAt(i + 1);
+        Vec3 d = b - a;
+        Vec3 view = eye - a;
+        Vec3 side = Vec3::Cross(d, view);
+        float sl = side.Length();
+        if (sl < 1e-5f) continue;
+        side = side * (1.f / sl);
+        float fa = 1.f - static_cast<float>(i) / static_cast<float>(n);      // 1 at the tail... 0 at the head
+        float fb = 1.f - static_cast<float>(i + 1) / static_cast<float>(n);
+        float wa = t->WidthAt(fa) * 0.5f, wb = t->WidthAt(fb) * 0.5f;
+        Color ca = t->ColorAt(fa), cb = t->ColorAt(fb);
+        Vec3 a0 = a - side * wa, a1 = a + side * wa, b0 = b - side * wb, b1 = b + side * wb;
+        push(a0, 0.5f, 0.5f, ca), push(a1, 0.5f, 0.5f, ca), push(b1, 0.5f, 0.5f, cb);
+        push(a0, 0.5f, 0.5f, ca), push(b1, 0.5f, 0.5f, cb), push(b0, 0.5f, 0.5f, cb);
+      }
+    }
+    FlushEffects(vp, textures_.White());
+  }
+  // Particles: camera-facing quads with a soft round edge.
+  if (auto* sim = Engine::Get().FindSystem<ParticleSimulation>()) {
+    for (ParticleSystem* ps : sim->Active()) {
+      if (!ps->IsActiveAndEnabled() || !LayerVisible(cam, ps->Object())) continue;
+      for (const Particle& p : ps->Particles()) {
+        Vec3 c = ps->WorldPosition(p);
+        float h = p.size * 0.5f;
+        Vec3 r = right * h, u = up * h;
+        Vec3 p0 = c - r - u, p1 = c + r - u, p2 = c + r + u, p3 = c - r + u;
+        push(p0, 0, 0, p.color), push(p1, 1, 0, p.color), push(p2, 1, 1, p.color);
+        push(p0, 0, 0, p.color), push(p2, 1, 1, p.color), push(p3, 0, 1, p.color);
+        if (fxVerts_.size() > 6 * 8192) FlushEffects(vp, disc_);
+      }
+    }
+    FlushEffects(vp, disc_);
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void WorldPainter::DrawScreenOverlay(Engine& engine, int width, int height) {
+  if (canvases_) drawCalls_ += canvases_->DrawScreenCanvases(engine, width, height);
+}
 
 }  // namespace engine::gl

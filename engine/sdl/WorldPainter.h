@@ -1,22 +1,30 @@
-// Draws the engine's world models: meshes through each camera by depth with light and fog, particles, trails,
-// world-space canvases; and the screen-space canvases over the corrected image.
+// Draws the engine's world models: meshes through each camera by depth with light and fog, particle systems
+// as camera-facing quads, trails as ribbons, world-space canvases; and the screen-space canvases over the
+// corrected image. GPU copies of meshes are made once and refreshed only when a mesh's version moves on.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/Math.h"
 #include "engine/sdl/Batch2D.h"
 #include "engine/sdl/GlUtil.h"
 #include "engine/sdl/TextCache.h"
 
 namespace engine {
 class Engine;
-}
+class Camera;
+class Mesh;
+}  // namespace engine
 
 namespace engine::gl {
 
+class CanvasPainter;
+
 class WorldPainter {
  public:
-  WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch)
-      : textures_(textures), text_(text), batch_(batch) {}
+  WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch);
   ~WorldPainter();
   bool Init(std::string& error);
   // Returns the saturation of the colour correction to apply (1: none).
@@ -25,10 +33,35 @@ class WorldPainter {
   int DrawCalls() const { return drawCalls_; }
 
  private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::uint32_t version = 0;
+    GLsizei indexCount = 0;
+    std::int64_t lastUsed = 0;
+  };
+  struct Vertex3D {
+    float x, y, z, u, v, r, g, b, a;
+  };
+  const GpuMesh& Upload(const Mesh& mesh);
+  void DrawCamera(Engine& engine, Camera& cam, int width, int height);
+  void DrawEffects(Camera& cam, const Mat4& viewProj);
+  void FlushEffects(const Mat4& viewProj, GLuint tex);
+  void EvictMeshes();
+
   TextureCache& textures_;
   TextCache& text_;
   Batch2D& batch_;
+  GLuint meshProgram_ = 0, fxProgram_ = 0, fxVao_ = 0, fxVbo_ = 0, disc_ = 0;
+  struct {
+    GLint model, viewProj, eye, color, tex, unlit, lightDir, lightColor, ambient, fog, fogColor, fogRange;
+  } u_{};
+  GLint fxViewProj_ = -1, fxTex_ = -1;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::vector<Vertex3D> fxVerts_;
+  std::vector<std::uint8_t> scratch_;
+  std::int64_t frame_ = 0;
   int drawCalls_ = 0;
+  CanvasPainter* canvases_ = nullptr;
 };
 
 }  // namespace engine::gl
