@@ -65,6 +65,7 @@ bool GlRenderer::Init(std::string& error) {
   if (!text_.Open(DefaultFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
   world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
   if (!world_->Init(error)) return false;
+  world_->desaturate = [this](int x, int y, int w, int h, float sat) { Desaturate(x, y, w, h, sat); };
   return true;
 }
 
@@ -74,6 +75,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls_ = 0;
   scene_.Resize(width, height);
   final_.Resize(width, height);
+  temp_.Resize(width, height);
 
   scene_.Bind();
   glClearColor(0, 0, 0, 1);
@@ -101,6 +103,28 @@ void GlRenderer::PostPass(float saturation) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+  ++drawCalls_;
+}
+
+void GlRenderer::Desaturate(int x, int y, int w, int h, float saturation) {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.Fbo());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, temp_.Fbo());
+  glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  scene_.Bind();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glUseProgram(postProgram_);
+  glUniform1f(uSat_, std::clamp(saturation, 0.f, 1.f));
+  glUniform1i(uSrc_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, temp_.ColorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
   ++drawCalls_;
 }
 

@@ -35,13 +35,14 @@ class GlRenderer {
 
  private:
   void PostPass(float saturation);
+  void Desaturate(int x, int y, int w, int h, float saturation);
   void DrawDialogs(Engine& engine);
   void Present();
 
   TextureCache textures_;
   TextCache text_;
   Batch2D batch_;
-  Frame scene_, final_;
+  Frame scene_, final_, temp_;
   GLuint postProgram_ = 0, emptyVao_ = 0;
   GLint uSat_ = -1, uSrc_ = -1;
   GLuint rounded_ = 0;

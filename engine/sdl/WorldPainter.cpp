@@ -174,12 +174,17 @@ float WorldPainter::DrawWorld(Engine& engine, int width, int height) {
   ++frame_;
   RenderWorld& rw = RenderWorld::Get();
   rw.Gather();
-  for (Camera* cam : Camera::AllCameras()) DrawCamera(engine, *cam, width, height);
+  for (Camera* cam : Camera::AllCameras()) {
+    DrawCamera(engine, *cam, width, height);
+    // Each camera's correction covers what it drew, as an effect on that camera would.
+    if (cam->FrameSaturation() < 1.f && desaturate)
+      desaturate(static_cast<int>(cam->PixelX()), static_cast<int>(cam->PixelY()),
+                 static_cast<int>(cam->PixelWidth()), static_cast<int>(cam->PixelHeight()), cam->FrameSaturation());
+  }
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   if (frame_ % 120 == 0) EvictMeshes();
-  Camera* main = Camera::Main();
-  return main ? main->FrameSaturation() : 1.0f;
+  return 1.0f;
 }
 
 void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height) {

@@ -3,6 +3,7 @@
 // corrected image. GPU copies of meshes are made once and refreshed only when a mesh's version moves on.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,8 @@ class WorldPainter {
   float DrawWorld(Engine& engine, int width, int height);
   void DrawScreenOverlay(Engine& engine, int width, int height);
   int DrawCalls() const { return drawCalls_; }
+  // Applies a camera's colour correction to its part of the frame (x, y, w, h in pixels, saturation).
+  std::function<void(int, int, int, int, float)> desaturate;
 
  private:
   struct GpuMesh {

@@ -1,0 +1,166 @@
+// The windowed renderer under a real (virtual) display: a small scene is drawn, captured to PNG and read
+// back, and each element's colour must appear where it was placed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Backend.h"
+#include "engine/Engine.h"
+#include "engine/Png.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ColorCorrection.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshGen.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderWorld.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  // Screen pixels, bottom-left origin.
+  Color At(int x, int y) const {
+    int row = h - 1 - y;
+    const std::uint8_t* p = &px[(static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
+  }
+  // How many pixels within r of (x, y) are close to c.
+  int CountNear(int x, int y, int r, Color c, float tol = 0.2f) const {
+    int n = 0;
+    for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+      for (int xx = std::max(0, x - r); xx <= std::min(w - 1, x + r); ++xx) {
+        Color p = At(xx, yy);
+        if (std::fabs(p.r - c.r) < tol && std::fabs(p.g - c.g) < tol && std::fabs(p.b - c.b) < tol) ++n;
+      }
+    return n;
+  }
+};
+
+SceneObject* Ball(Scene& s, const char* name, Vec3 pos, Color c) {
+  SceneObject* o = s.CreateObject(name);
+  o->SetPosition(pos);
+  auto mat = std::make_shared<Material>(name, c);
+  mat->SetUnlit(true);
+  o->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(0.8f), mat);
+  return o;
+}
+
+class Mover : public Behaviour {
+ public:
+  void Update() override { Object()->SetPosition(Object()->Position() + Vec3{0.02f, 0, 0}); }
+};
+
+}  // namespace
+
+class WindowRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
+  }
+  testing_support::TempDir dir_;
+};
+
+TEST_F(WindowRender, EachElementShowsItsColourWhereItWasPlaced) {
+  EngineConfig cfg;
+  cfg.dataDir = dir_.Path();
+  cfg.seed = 1;
+  cfg.seeded = true;
+  WindowOptions wo;
+  Engine e(cfg, MakeWindowBackend(wo));
+  std::string err;
+  ASSERT_TRUE(e.Start(err)) << err;
+
+  Camera* cam = nullptr;
+  Camera* grey = nullptr;
+  e.Scenes().Register("pixels", [&](Scene& s) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    co->SetPosition({0, 0, -10});
+    cam = co->AddBehaviour<Camera>();
+    cam->SetBackgroundColor({0.05f, 0.05f, 0.1f});
+
+    SceneObject* lo = s.CreateObject("Light");
+    lo->SetEulerAngles({30, 20, 0});
+    lo->AddBehaviour<Light>(Color::White(), 1.0f);
+
+    SceneObject* tube = s.CreateObject("Tube");
+    tube->SetPosition({0, 0, -5});
+    auto tubeMat = std::make_shared<Material>("tube", Color{0.2f, 0.8f, 0.3f});
+    tube->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(6.f, 60.f, 32), tubeMat);
+
+    Ball(s, "Red", {-1.5f, -1.5f, 0}, {1, 0, 0});
+    Ball(s, "Blue", {1.5f, -1.5f, 0}, {0, 0, 1});
+
+    SceneObject* tr = s.CreateObject("Trail");
+    tr->SetPosition({-2.0f, 1.5f, 0});
+    auto* trail = tr->AddBehaviour<TrailRenderer>();
+    trail->time = 5;
+    trail->startWidth = trail->endWidth = 0.5f;
+    trail->colorGradient = Gradient::Between({1, 1, 0}, {1, 1, 0});
+    tr->AddBehaviour<Mover>();
+
+    SceneObject* fx = s.CreateObject("Burst");
+    fx->SetPosition({2.0f, 2.0f, 0});
+    auto* ps = fx->AddBehaviour<ParticleSystem>();
+    ps->main.loop = false;
+    ps->main.duration = 1;
+    ps->main.startLifetime = 100.f;
+    ps->main.startSpeed = 0.f;
+    ps->main.startSize = 0.6f;
+    ps->main.startColor = {1, 0, 1};
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts = {ParticleBurst{0, 30, 1, 0.01f}};
+    ps->shape.type = ParticleShapeType::Sphere;
+    ps->shape.radius = 0.2f;
+
+    // A second camera in the bottom-right corner looks at the red ball through a full desaturation.
+    SceneObject* go = s.CreateObject("GreyCam");
+    go->SetPosition({-1.5f, -1.5f, -4});
+    grey = go->AddBehaviour<Camera>();
+    grey->SetDepth(1);
+    grey->SetRect({0.7f, 0.0f, 0.3f, 0.2f});
+    go->AddBehaviour<ColorCorrection>(0.0f);
+  });
+  ASSERT_TRUE(e.Scenes().Load("pixels"));
+  e.Run(60);
+  // VELMORA_SHOT_DIR keeps the picture for a look.
+  const char* keep = std::getenv("VELMORA_SHOT_DIR");
+  const std::string shot = keep ? std::string(keep) + "/render-pixels.png" : dir_.File("shot.png");
+  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
+
+  Image img;
+  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
+  ASSERT_EQ(img.w, 450);
+  ASSERT_EQ(img.h, 800);
+  auto screen = [&](Vec3 world) {
+    Vec3 p = cam->WorldToScreenPoint(world);
+    return std::pair<int, int>{static_cast<int>(p.x), static_cast<int>(p.y)};
+  };
+  auto [rx, ry] = screen({-1.5f, -1.5f, 0});
+  auto [bx, by] = screen({1.5f, -1.5f, 0});
+  auto [px, py] = screen({2.0f, 2.0f, 0});
+  auto [tx, ty] = screen({-1.0f, 1.5f, 0});
+  EXPECT_GT(img.CountNear(rx, ry, 6, {1, 0, 0}), 60) << "red ball";
+  EXPECT_GT(img.CountNear(bx, by, 6, {0, 0, 1}), 60) << "blue ball";
+  EXPECT_GT(img.CountNear(px, py, 8, {1, 0, 1}, 0.35f), 20) << "particle burst";
+  EXPECT_GT(img.CountNear(tx, ty, 6, {1, 1, 0}), 20) << "trail";
+  // The tube wall fills the screen's edges, lit green.
+  Color wall = img.At(10, 400);
+  EXPECT_GT(wall.g, wall.r + 0.1f) << "tube";
+  EXPECT_GT(wall.g, wall.b + 0.1f) << "tube";
+  // The desaturated corner shows the red ball in grey: no pixel there is clearly red.
+  int cx = static_cast<int>(450 * 0.85f), cy = static_cast<int>(800 * 0.1f);
+  EXPECT_EQ(img.CountNear(cx, cy, 30, {1, 0, 0}, 0.3f), 0) << "desaturated camera";
+  Color mid = img.At(cx, cy);
+  EXPECT_NEAR(mid.r, mid.g, 0.03f);
+  EXPECT_NEAR(mid.g, mid.b, 0.03f);
+  EXPECT_GT(mid.r, 0.15f) << "the ball is there, in grey";
+}
