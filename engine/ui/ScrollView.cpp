@@ -129,7 +129,8 @@ void ScrollView::OnInitializePotentialDrag(const PointerEvent&) { velocity = {};
 
 void ScrollView::OnBeginDrag(const PointerEvent& e) {
   if (!content) return;
-  if (!ScreenToView(e.position, pointerStart_)) return;
+  // From where the press began, so that the content stays under the finger (the drag threshold is not lost).
+  if (!ScreenToView(e.pressPosition, pointerStart_)) return;
   contentStart_ = content->AnchoredPosition();
   dragging_ = true;
 }
