@@ -74,6 +74,22 @@ void UIRect::Push() {
   placed_ = true;
 }
 
+Vec2 UIRect::LayoutUnder(Vec2 parentSize, Vec2 parentPivot) {
+  Vec2 ref = AnchorReference(parentSize, parentPivot);
+  Vec3 lp = Object()->LocalPosition();
+  Vec2 local{lp.x, lp.y};
+  if (!placed_ || local != lastLocal_) {
+    anchoredPosition_ = local - ref;  // moved by someone else: the transform wins
+  } else {
+    Vec2 want = anchoredPosition_ + ref;
+    if (want != local) Object()->SetLocalPosition({want.x, want.y, lp.z});
+    local = want;
+  }
+  lastLocal_ = local;
+  placed_ = true;
+  return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+}
+
 Vec2 UIRect::AnchoredPosition() const {
   Pull();
   return anchoredPosition_;

@@ -75,6 +75,8 @@ class UIRect : public Behaviour, public AnchoredTarget {
   void Pull() const;
   void Push();
   bool DrivenByCanvas() const;
+  // The layout pass's step, with the parent's size and pivot already known; returns the size.
+  Vec2 LayoutUnder(Vec2 parentSize, Vec2 parentPivot);
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};

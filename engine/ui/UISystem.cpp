@@ -93,10 +93,11 @@ void UISystem::LayoutCanvas(CanvasEntry& e) {
     if (o->GetBehaviour<Canvas>()) return;
   c->PlaceOnScreen();
   Mat4 parentWorld = root->Parent() ? root->Parent()->WorldMatrix() : Mat4{};
-  Visit(e, root, parentWorld, -1, true);
+  Visit(e, root, parentWorld, {}, {0.5f, 0.5f}, -1, true);
 }
 
-void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, int clip, bool isRoot) {
+void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot,
+                     int clip, bool isRoot) {
   if (!o->ActiveSelf() || o->IsDestroyed()) return;
   UIRect* rect = nullptr;
   Graphic* graphic = nullptr;
@@ -116,7 +117,15 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, in
       }
     if (!mask && b->Enabled() && dynamic_cast<RectMask*>(b)) mask = true;
   }
-  if (rect && !isRoot) rect->ApplyLayout();
+  // Sizes flow down: a child's size follows from its parent's, computed once per object.
+  Vec2 size{}, pivot{0.5f, 0.5f};
+  if (isRoot) {
+    size = e.canvas->CanvasSize();
+    pivot = e.canvas->CanvasPivot();
+  } else if (rect) {
+    size = rect->LayoutUnder(parentSize, parentPivot);
+    pivot = rect->Pivot();
+  }
   Mat4 world = parentWorld * o->LocalMatrix();
   int childClip = clip;
   if (rect) {
@@ -126,7 +135,7 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, in
     item.graphic = graphic;
     item.clip = clip;
     item.mask = mask;
-    Rect2 r = rect->LocalRect();
+    Rect2 r{-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     Vec3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
     item.projected = true;
     for (int k = 0; k < 4 && item.projected; ++k)
@@ -134,7 +143,9 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, in
     e.items.push_back(item);
     if (mask) childClip = static_cast<int>(e.items.size()) - 1;
   }
-  for (size_t i = 0, n = o->ChildCount(); i < n; ++i) Visit(e, o->Child(i), world, childClip, false);
+  // Children of an object without a rectangle measure against nothing, as ParentSize() says.
+  if (!rect && !isRoot) size = {};
+  for (size_t i = 0, n = o->ChildCount(); i < n; ++i) Visit(e, o->Child(i), world, size, pivot, childClip, false);
 }
 
 SceneObject* UISystem::Raycast(Vec2 p, Canvas** canvasOut) {

@@ -66,7 +66,8 @@ class UISystem : public System {
   CanvasEntry* EntryOf(const Canvas* c);
   void SortCanvases();
   void LayoutCanvas(CanvasEntry& e);
-  void Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, int clip, bool isRoot);
+  void Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot, int clip,
+             bool isRoot);
   void RoutePointer();
   template <class I>
   SceneObject* FindHandler(SceneObject* from);
