@@ -37,7 +37,8 @@ class Canvas : public Behaviour {
   Vec2 CanvasSize() const;
   Vec2 CanvasPivot() const;
   bool WorldToScreen(Vec3 world, Vec2& screen) const;
-  // Places a screen-space canvas's object: centred on the screen, scaled by the scale factor.
+  // Places a screen-space canvas's object: centred on the screen, scaled by the scale factor. The placement
+  // is local, so a screen-space canvas belongs at the root of its scene (or under untransformed objects).
   void PlaceOnScreen();
 
   void Awake() override;
