@@ -41,8 +41,8 @@ void BuildEntry(TestWorld& w, NameEntry& n, int limit) {
 }  // namespace
 
 TEST(InputField, TypingBackspaceAndReturn) {
+  NameEntry n;  // outlives the world: a field still focused at shutdown ends its edit into it
   TestWorld w;
-  NameEntry n;
   BuildEntry(w, n, 0);
   UIDriver::Type("ignored");  // not focused yet
   w.Step();
@@ -70,8 +70,8 @@ TEST(InputField, TypingBackspaceAndReturn) {
 }
 
 TEST(InputField, LimitCountsCharactersAndBackspaceRemovesWholeOnes) {
+  NameEntry n;  // outlives the world: a field still focused at shutdown ends its edit into it
   TestWorld w;
-  NameEntry n;
   BuildEntry(w, n, 4);
   ASSERT_TRUE(UIDriver::Tap("Canvas/Name"));
   w.Step(2);
@@ -94,8 +94,8 @@ TEST(InputField, LimitCountsCharactersAndBackspaceRemovesWholeOnes) {
 }
 
 TEST(InputField, APressElsewhereEndsTheEdit) {
+  NameEntry n;  // outlives the world: a field still focused at shutdown ends its edit into it
   TestWorld w;
-  NameEntry n;
   BuildEntry(w, n, 0);
   ASSERT_TRUE(UIDriver::Tap("Canvas/Name"));
   w.Step(2);
