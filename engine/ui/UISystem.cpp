@@ -1,0 +1,293 @@
+// The interface system: canvas order, layout and draw lists, hit-testing, pointer routing and text focus.
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/ui/InputField.h"
+
+namespace engine {
+
+namespace {
+float Cross(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+// Inside (or on the edge of) a convex quadrilateral given in either winding; degenerate ones hold nothing.
+bool InQuad(const Vec2 q[4], Vec2 p) {
+  float area = Cross(q[0], q[1], q[2]) + Cross(q[0], q[2], q[3]);
+  if (std::fabs(area) < 1e-6f) return false;
+  bool pos = false, neg = false;
+  for (int i = 0; i < 4; ++i) {
+    float c = Cross(q[i], q[(i + 1) & 3], p);
+    if (c > 1e-4f) pos = true;
+    if (c < -1e-4f) neg = true;
+  }
+  return !(pos && neg);
+}
+
+int ModeRank(const Canvas* c) { return c->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? 1 : 0; }
+}  // namespace
+
+std::uint64_t UISystem::RegisterCanvas(Canvas* c) {
+  if (EntryOf(c)) return c->Serial();
+  entries_.push_back({c, {}});
+  orderDirty_ = true;
+  layoutValid_ = false;
+  return nextSerial_++;
+}
+
+void UISystem::UnregisterCanvas(Canvas* c) {
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [c](const CanvasEntry& e) { return e.canvas == c; }),
+                 entries_.end());
+  orderDirty_ = true;
+  layoutValid_ = false;
+}
+
+void UISystem::OnBehaviourDestroyed(Behaviour* b) {
+  layoutValid_ = false;
+  if (auto* c = dynamic_cast<Canvas*>(b)) UnregisterCanvas(c);
+}
+
+UISystem::CanvasEntry* UISystem::EntryOf(const Canvas* c) {
+  for (auto& e : entries_)
+    if (e.canvas == c) return &e;
+  return nullptr;
+}
+
+void UISystem::SortCanvases() {
+  order_.clear();
+  for (auto& e : entries_) order_.push_back(e.canvas);
+  std::sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+    if (ModeRank(a) != ModeRank(b)) return ModeRank(a) < ModeRank(b);
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->Serial() < b->Serial();
+  });
+  orderDirty_ = false;
+}
+
+const std::vector<Canvas*>& UISystem::CanvasesInDrawOrder() {
+  if (!layoutValid_) LayoutNow();
+  return order_;
+}
+
+const std::vector<UISystem::DrawItem>& UISystem::DrawList(const Canvas* c) {
+  static const std::vector<DrawItem> kEmpty;
+  if (!layoutValid_) LayoutNow();
+  CanvasEntry* e = EntryOf(c);
+  return e ? e->items : kEmpty;
+}
+
+void UISystem::LayoutNow() {
+  // Sort orders may change at any time; the list is short.
+  SortCanvases();
+  for (auto& e : entries_) LayoutCanvas(e);
+  layoutValid_ = true;
+}
+
+void UISystem::LayoutCanvas(CanvasEntry& e) {
+  e.items.clear();
+  Canvas* c = e.canvas;
+  SceneObject* root = c->Object();
+  if (!root || c->IsDestroyed() || !c->IsActiveAndEnabled()) return;
+  // A nested canvas is laid out as part of the canvas above it.
+  for (SceneObject* o = root->Parent(); o; o = o->Parent())
+    if (o->GetBehaviour<Canvas>()) return;
+  c->PlaceOnScreen();
+  Mat4 parentWorld = root->Parent() ? root->Parent()->WorldMatrix() : Mat4{};
+  Visit(e, root, parentWorld, {}, {0.5f, 0.5f}, -1, true);
+}
+
+void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot,
+                     int clip, bool isRoot) {
+  if (!o->ActiveSelf() || o->IsDestroyed()) return;
+  UIRect* rect = nullptr;
+  Graphic* graphic = nullptr;
+  bool mask = false;
+  for (size_t i = 0, n = o->BehaviourCount(); i < n; ++i) {
+    Behaviour* b = o->BehaviourAt(i);
+    if (b->IsDestroyed()) continue;
+    if (!rect)
+      if (auto* r = dynamic_cast<UIRect*>(b)) {
+        rect = r;
+        continue;
+      }
+    if (!graphic)
+      if (auto* g = dynamic_cast<Graphic*>(b)) {
+        graphic = g;
+        continue;
+      }
+    if (!mask && b->Enabled() && dynamic_cast<RectMask*>(b)) mask = true;
+  }
+  // Sizes flow down: a child's size follows from its parent's, computed once per object.
+  Vec2 size{}, pivot{0.5f, 0.5f};
+  if (isRoot) {
+    size = e.canvas->CanvasSize();
+    pivot = e.canvas->CanvasPivot();
+  } else if (rect) {
+    size = rect->LayoutUnder(parentSize, parentPivot);
+    pivot = rect->Pivot();
+  }
+  Mat4 world = parentWorld * o->LocalMatrix();
+  int childClip = clip;
+  if (rect) {
+    DrawItem item;
+    item.object = o;
+    item.rect = rect;
+    item.graphic = graphic;
+    item.clip = clip;
+    item.mask = mask;
+    Rect2 r{-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    Vec3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
+    item.projected = true;
+    for (int k = 0; k < 4 && item.projected; ++k)
+      item.projected = e.canvas->WorldToScreen(world.MultiplyPoint(local[k]), item.screen[k]);
+    e.items.push_back(item);
+    if (mask) childClip = static_cast<int>(e.items.size()) - 1;
+  }
+  // Children of an object without a rectangle measure against nothing, as ParentSize() says.
+  if (!rect && !isRoot) size = {};
+  for (size_t i = 0, n = o->ChildCount(); i < n; ++i) Visit(e, o->Child(i), world, size, pivot, childClip, false);
+}
+
+SceneObject* UISystem::Raycast(Vec2 p, Canvas** canvasOut) {
+  if (!layoutValid_) LayoutNow();
+  for (size_t ci = order_.size(); ci-- > 0;) {
+    Canvas* c = order_[ci];
+    CanvasEntry* e = EntryOf(c);
+    if (!e || e->items.empty()) continue;
+    auto& items = e->items;
+    for (size_t i = items.size(); i-- > 0;) {
+      const DrawItem& it = items[i];
+      if (!it.graphic || !it.graphic->raycastTarget || !it.graphic->Enabled() || !it.projected) continue;
+      if (!InQuad(it.screen, p)) continue;
+      bool clipped = false;
+      for (int k = it.clip; k >= 0 && !clipped; k = items[static_cast<size_t>(k)].clip)
+        clipped = !items[static_cast<size_t>(k)].projected || !InQuad(items[static_cast<size_t>(k)].screen, p);
+      if (clipped) continue;
+      if (canvasOut) *canvasOut = c;
+      return it.object;
+    }
+  }
+  if (canvasOut) *canvasOut = nullptr;
+  return nullptr;
+}
+
+template <class I>
+SceneObject* UISystem::FindHandler(SceneObject* from) {
+  for (SceneObject* o = from; o; o = o->Parent())
+    for (size_t i = 0, n = o->BehaviourCount(); i < n; ++i) {
+      Behaviour* b = o->BehaviourAt(i);
+      if (dynamic_cast<I*>(b) && b->IsActiveAndEnabled()) return o;
+    }
+  return nullptr;
+}
+
+template <class I, class F>
+void UISystem::Deliver(SceneObject* target, F&& call) {
+  if (!target || target->IsDestroyed()) return;
+  // Handlers may add or remove behaviours: take the list first and check each one before the call.
+  size_t base = scratch_.size();
+  for (size_t i = 0, n = target->BehaviourCount(); i < n; ++i) {
+    Behaviour* b = target->BehaviourAt(i);
+    if (dynamic_cast<I*>(b)) scratch_.emplace_back(b);
+  }
+  size_t end = scratch_.size();
+  for (size_t i = base; i < end; ++i) {
+    Behaviour* b = scratch_[i].Get();
+    if (!b || !b->IsActiveAndEnabled()) continue;
+    Engine::Get().Guard(b, "pointer event", [&] { call(*dynamic_cast<I*>(b)); });
+  }
+  scratch_.resize(base);
+}
+
+PointerEvent UISystem::MakeEvent(Vec2 pos) const {
+  PointerEvent ev;
+  ev.position = pos;
+  ev.delta = pos - press_.lastPosition;
+  ev.pressPosition = press_.pressPosition;
+  ev.hitObject = press_.hit.Get();
+  ev.pressObject = press_.press.Get();
+  ev.canvas = press_.canvas.Get();
+  ev.dragging = press_.dragging;
+  return ev;
+}
+
+void UISystem::BeginFrame() {
+  RoutePointer();
+  InputField* f = focused_.Get();
+  if (f && f->IsActiveAndEnabled()) f->ProcessTyping(Engine::Get().InputData());
+}
+
+void UISystem::RoutePointer() {
+  InputState& in = Engine::Get().InputData();
+  bool pressed = in.PointerPressedThisFrame();
+  bool released = in.PointerReleasedThisFrame();
+  Vec2 pos = in.PointerPosition();
+  if (!pressed && !released && !press_.active) return;
+
+  if (pressed) {
+    LayoutNow();
+    Canvas* canvas = nullptr;
+    SceneObject* hit = Raycast(pos, &canvas);
+    press_ = Press{};
+    press_.active = true;
+    press_.pressPosition = press_.lastPosition = pos;
+    press_.hit = hit;
+    press_.canvas = canvas;
+    // A press outside the focused field ends its editing.
+    if (InputField* f = focused_.Get())
+      if (!hit || !(hit == f->Object() || hit->IsChildOf(f->Object()))) SetFocus(nullptr);
+    if (hit) {
+      press_.press = FindHandler<PointerDownHandler>(hit);
+      press_.click = FindHandler<PointerClickHandler>(hit);
+      press_.drag = FindHandler<DragHandler>(hit);
+      press_.eligibleForClick = press_.click.Get() != nullptr;
+      PointerEvent ev = MakeEvent(pos);
+      Deliver<PointerDownHandler>(press_.press.Get(), [&](PointerDownHandler& h) { h.OnPointerDown(ev); });
+      Deliver<DragHandler>(press_.drag.Get(), [&](DragHandler& h) { h.OnInitializePotentialDrag(ev); });
+    }
+  }
+  if (!press_.active) return;
+
+  // Movement while held (and up to the release point).
+  if (pos != press_.lastPosition || (!press_.dragging && press_.drag)) {
+    if (!press_.dragging && press_.drag && Vec2::Distance(pos, press_.pressPosition) >= dragThreshold) {
+      press_.dragging = true;
+      // A drag taken by another object cancels the press: the pressed control lets go and will not click.
+      if (press_.press && press_.press.Get() != press_.drag.Get()) {
+        PointerEvent up = MakeEvent(pos);
+        Deliver<PointerUpHandler>(press_.press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(up); });
+        press_.press.Reset();
+      }
+      if (press_.click.Get() != press_.drag.Get()) press_.eligibleForClick = false;
+      PointerEvent ev = MakeEvent(pos);
+      ev.dragging = true;
+      Deliver<DragHandler>(press_.drag.Get(), [&](DragHandler& h) { h.OnBeginDrag(ev); });
+    }
+    if (press_.dragging && pos != press_.lastPosition) {
+      PointerEvent ev = MakeEvent(pos);
+      Deliver<DragHandler>(press_.drag.Get(), [&](DragHandler& h) { h.OnDrag(ev); });
+    }
+    press_.lastPosition = pos;
+  }
+
+  if (released || !in.PointerHeld()) {
+    SceneObject* over = Raycast(pos);
+    PointerEvent ev = MakeEvent(pos);
+    ev.hitObject = over;
+    Deliver<PointerUpHandler>(press_.press.Get(), [&](PointerUpHandler& h) { h.OnPointerUp(ev); });
+    if (press_.eligibleForClick && over && FindHandler<PointerClickHandler>(over) == press_.click.Get())
+      Deliver<PointerClickHandler>(press_.click.Get(), [&](PointerClickHandler& h) { h.OnPointerClick(ev); });
+    if (press_.dragging)
+      Deliver<DragHandler>(press_.drag.Get(), [&](DragHandler& h) { h.OnEndDrag(ev); });
+    press_ = Press{};
+  }
+}
+
+void UISystem::SetFocus(InputField* field) {
+  InputField* old = focused_.Get();
+  if (old == field) return;
+  focused_ = field;
+  if (old) old->OnFocusLost();
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// The interface system (order 500). After input each frame it routes the pointer: it hit-tests the canvases
+// from the topmost down, and within a canvas the raycast targets from the last drawn down, then delivers
+// press, release, click and drag events to the nearest handling object (PointerEvents.h); then it feeds typed
+// text to the focused entry field. In the late phase it lays the rectangles out top-down and builds each
+// canvas's draw list (what a renderer draws, in order, with screen corners and clipping).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/System.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
+
+namespace engine {
+
+class InputField;
+
+class UISystem : public System {
+ public:
+  int Order() const override { return 500; }
+  void BeginFrame() override;
+  void LateUpdate() override { LayoutNow(); }
+  void EndOfFrame() override { layoutValid_ = false; }
+  void OnBehaviourDestroyed(Behaviour* b) override;
+  void OnSceneUnloaded(int) override { layoutValid_ = false; }
+
+  // One entry per active object with a rectangle, in drawing order (parents before children, children in
+  // order). `clip` is the index of the nearest enclosing RectMask entry, or -1.
+  struct DrawItem {
+    SceneObject* object = nullptr;
+    UIRect* rect = nullptr;
+    Graphic* graphic = nullptr;  // the first graphic on the object, if any
+    int clip = -1;
+    bool mask = false;
+    bool projected = false;  // screen corners known (world canvases need an event camera)
+    Vec2 screen[4];          // bottom-left, top-left, top-right, bottom-right, in pixels
+  };
+
+  // Lays out every canvas and rebuilds the draw lists now.
+  void LayoutNow();
+  // Canvases from the lowest to the topmost (the drawing order).
+  const std::vector<Canvas*>& CanvasesInDrawOrder();
+  // The draw list of a canvas from the last layout (empty for a canvas not laid out).
+  const std::vector<DrawItem>& DrawList(const Canvas* c);
+  // The raycast target under a screen point on the topmost canvas that has one there, or none.
+  SceneObject* Raycast(Vec2 screen, Canvas** canvas = nullptr);
+
+  // Text entry focus.
+  void SetFocus(InputField* field);
+  InputField* Focused() const { return focused_.Get(); }
+
+  // Pixels a press must travel before it becomes a drag.
+  float dragThreshold = 10;
+
+  // Canvases register while enabled; the serial orders canvases of equal sort order.
+  std::uint64_t RegisterCanvas(Canvas* c);
+  void UnregisterCanvas(Canvas* c);
+
+ private:
+  struct CanvasEntry {
+    Canvas* canvas;
+    std::vector<DrawItem> items;
+  };
+  CanvasEntry* EntryOf(const Canvas* c);
+  void SortCanvases();
+  void LayoutCanvas(CanvasEntry& e);
+  void Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot, int clip,
+             bool isRoot);
+  void RoutePointer();
+  template <class I>
+  SceneObject* FindHandler(SceneObject* from);
+  template <class I, class F>
+  void Deliver(SceneObject* target, F&& call);
+  PointerEvent MakeEvent(Vec2 pos) const;
+
+  std::vector<CanvasEntry> entries_;
+  std::vector<Canvas*> order_;
+  std::vector<Handle<Behaviour>> scratch_;
+  std::uint64_t nextSerial_ = 1;
+  bool layoutValid_ = false;
+  bool orderDirty_ = true;
+
+  struct Press {
+    bool active = false;
+    bool eligibleForClick = false;
+    bool dragging = false;
+    Vec2 pressPosition, lastPosition;
+    Handle<SceneObject> hit, press, click, drag;
+    Handle<Canvas> canvas;
+  } press_;
+  Handle<InputField> focused_;
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+// Interface rectangles and the canvas scaler: anchors, pivots and offsets give the expected rectangles at the
+// phone-shaped window and at the reference size; the match rule of the scaler.
+#include <gtest/gtest.h>
+
+#include "engine/Device.h"
+#include "engine/ui/UISystem.h"
+#include "tests/engine/ui/UITestScene.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+struct RectCase {
+  const char* name;
+  Vec2 anchorMin, anchorMax, pivot, pos, size;
+  Rect2 expected;  // canvas units, origin at the canvas's bottom-left
+};
+
+const RectCase kCases[] = {
+    {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {260, 590, 200, 100}},
+    {"centred moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, 300}, {200, 100}, {160, 890, 200, 100}},
+    {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 720, 1280}},
+    {"stretched inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -100}, {20, 50, 680, 1180}},
+    {"bottom-left", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
+    {"top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {610, 1210, 100, 50}},
+    {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}, {0, 1160, 720, 120}},
+    {"pivot top-left", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {100, 100}, {360, 540, 100, 100}},
+};
+
+void ExpectRect(const Rect2& got, const Rect2& want, float scale, const char* what) {
+  EXPECT_NEAR(got.x, want.x * scale, 0.01f) << what;
+  EXPECT_NEAR(got.y, want.y * scale, 0.01f) << what;
+  EXPECT_NEAR(got.width, want.width * scale, 0.01f) << what;
+  EXPECT_NEAR(got.height, want.height * scale, 0.01f) << what;
+}
+
+void CheckCasesAt(int w, int h) {
+  TestWorld world;
+  Device::SetScreenSize(w, h);
+  std::vector<UIRect*> rects;
+  world.LoadScene("ui", [&](Scene& s) {
+    SceneObject* c = uitest::MakeCanvas(s, "Canvas");
+    for (auto& k : kCases) rects.push_back(uitest::AddRect(c, k.name, k.anchorMin, k.anchorMax, k.pivot, k.pos, k.size));
+  });
+  world.Step();
+  float scale = static_cast<float>(w) / 720.f;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    ExpectRect(rects[i]->CanvasRect(), kCases[i].expected, 1, kCases[i].name);
+    ExpectRect(rects[i]->ScreenRect(), kCases[i].expected, scale, kCases[i].name);
+    // The offsets describe the same rectangle as position and size.
+    Vec2 parent{720, 1280};
+    Vec2 lo = kCases[i].anchorMin, hi = kCases[i].anchorMax;
+    Vec2 mn = Vec2{parent.x * lo.x, parent.y * lo.y} + rects[i]->OffsetMin();
+    Vec2 mx = Vec2{parent.x * hi.x, parent.y * hi.y} + rects[i]->OffsetMax();
+    ExpectRect(Rect2::MinMax(mn, mx), kCases[i].expected, 1, kCases[i].name);
+  }
+}
+
+}  // namespace
+
+TEST(UIRect, AnchorsPivotAndOffsetsAtThePhoneWindow) { CheckCasesAt(450, 800); }
+TEST(UIRect, AnchorsPivotAndOffsetsAtTheReferenceSize) { CheckCasesAt(720, 1280); }
+
+TEST(UIRect, OffsetsAndNestingFollowTheParent) {
+  TestWorld world;
+  UIRect *panel = nullptr, *child = nullptr;
+  world.LoadScene("ui", [&](Scene& s) {
+    SceneObject* c = uitest::MakeCanvas(s, "Canvas");
+    panel = uitest::AddRect(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    child = uitest::AddRect(panel->Object(), "Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    child->SetOffsetMin({10, 20});
+    child->SetOffsetMax({-30, -40});
+  });
+  world.Step();
+  ExpectRect(child->CanvasRect(), {170, 560, 360, 140}, 1, "inset child");
+  EXPECT_EQ(child->SizeDelta(), (Vec2{-40, -60}));
+  // The parent grows: the stretched child grows with it, its insets kept.
+  panel->SetSizeDelta({600, 200});
+  world.Step();
+  ExpectRect(child->CanvasRect(), {70, 560, 560, 140}, 1, "after the parent grew");
+  EXPECT_EQ(child->OffsetMin(), (Vec2{10, 20}));
+  // Moving the transform moves the anchored position; setting the size keeps the pivot in place.
+  panel->Object()->SetLocalPosition({50, -10, 0});
+  EXPECT_EQ(panel->AnchoredPosition(), (Vec2{50, -10}));
+  panel->SetSize({100, 100});
+  EXPECT_EQ(panel->Size(), (Vec2{100, 100}));
+  ExpectRect(panel->CanvasRect(), {360, 580, 100, 100}, 1, "resized panel");
+}
+
+TEST(UIRect, AnchoredPositionStaysWhenTheScreenChanges) {
+  TestWorld world;
+  UIRect* corner = nullptr;
+  world.LoadScene("ui", [&](Scene& s) {
+    SceneObject* c = uitest::MakeCanvas(s, "Canvas");
+    c->GetBehaviour<CanvasScaler>()->matchWidthOrHeight = 1;  // keep the height
+    corner = uitest::AddRect(c, "Corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100});
+  });
+  world.Step();
+  ExpectRect(corner->CanvasRect(), {610, 1170, 100, 100}, 1, "at 450 x 800");
+  // A wider screen (1080 x 1620) matched by height: 853.33 canvas units wide; the corner follows the edge.
+  Device::SetScreenSize(1080, 1620);
+  world.Step();
+  EXPECT_NEAR(corner->RootCanvas()->CanvasSize().x, 853.333f, 0.01f);
+  ExpectRect(corner->CanvasRect(), {743.333f, 1170, 100, 100}, 1, "at 1080 x 1620");
+  EXPECT_EQ(corner->AnchoredPosition(), (Vec2{-10, -10}));
+  Device::SetScreenSize(450, 800);
+}
+
+TEST(CanvasScaler, MatchBlendsWidthAndHeightOnALogScale) {
+  struct Case {
+    Vec2 screen;
+    float match, expected;
+  } cases[] = {
+      {{450, 800}, 0, 0.625f},          {{450, 800}, 1, 0.625f},       {{720, 1280}, 0.3f, 1},
+      {{1080, 1620}, 0, 1.5f},          {{1080, 1620}, 1, 1.265625f},  {{1080, 1620}, 0.5f, std::sqrt(1.5f * 1.265625f)},
+      {{1080, 1620}, 2, 1.265625f},  // the match is clamped to 0..1
+  };
+  for (auto& c : cases)
+    EXPECT_NEAR(CanvasScaler::MatchScale(c.screen, {720, 1280}, c.match), c.expected, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
+  CanvasScaler fixed;
+  fixed.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+  fixed.scaleFactor = 2;
+  EXPECT_EQ(fixed.ComputeScaleFactor({450, 800}), 2);
+}
