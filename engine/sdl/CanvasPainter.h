@@ -1,9 +1,13 @@
-// Draws the interface: screen-space canvases in sort order over the world, and world-space canvases (labels
-// over racers) through the camera that sees them.
+// Draws the interface: screen-space canvases in drawing order over the world, and world-space canvases
+// (labels over racers) projected through each camera that sees their layer. Text is measured and drawn with
+// the real font while a window runs.
 #pragma once
+#include <vector>
+
 #include "engine/sdl/Batch2D.h"
 #include "engine/sdl/GlUtil.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 class Engine;
@@ -14,16 +18,25 @@ namespace engine::gl {
 
 class CanvasPainter {
  public:
-  CanvasPainter(TextureCache& textures, TextCache& text, Batch2D& batch)
-      : textures_(textures), text_(text), batch_(batch) {}
+  CanvasPainter(TextureCache& textures, TextCache& text, Batch2D& batch);
+  ~CanvasPainter();
   // Each returns the number of draw calls made.
   int DrawScreenCanvases(Engine& engine, int width, int height);
   int DrawWorldCanvases(Engine& engine, Camera& camera);
 
  private:
+  void DrawItem(const UISystem::DrawItem& item, const Vec2 corners[4], const std::vector<UISystem::DrawItem>& list);
+  void DrawImage(const UISystem::DrawItem& item, const Vec2 corners[4]);
+  void DrawText(const UISystem::DrawItem& item, const Vec2 corners[4]);
+  void SetClip(const UISystem::DrawItem& item, const std::vector<UISystem::DrawItem>& list);
+
   TextureCache& textures_;
   TextCache& text_;
   Batch2D& batch_;
+  UIMesh mesh_;
+  int clip_ = -2;
+  int calls_ = 0;
+  int width_ = 0, height_ = 0;
 };
 
 }  // namespace engine::gl

@@ -62,6 +62,7 @@ bool GlRenderer::Init(std::string& error) {
   glGenVertexArrays(1, &emptyVao_);
   rounded_ = MakeRoundedTexture();
   std::string fontErr;
+  text_.SetLatinFont(DefaultLatinFontPath());
   if (!text_.Open(DefaultFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
   world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
   if (!world_->Init(error)) return false;

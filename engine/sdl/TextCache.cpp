@@ -1,4 +1,4 @@
-// Text rendering through SDL2_ttf.
+// Text rendering through SDL2_ttf, one run per font.
 #include "engine/sdl/TextCache.h"
 
 #include <SDL2/SDL.h>
@@ -11,6 +11,18 @@
 
 namespace engine::gl {
 
+namespace {
+char32_t Decode(const std::string& s, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  char32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
+  for (int k = 1; k < n && i + static_cast<size_t>(k) < s.size(); ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3f);
+  i += static_cast<size_t>(n);
+  return cp;
+}
+}  // namespace
+
 std::string DefaultFontPath() {
   const char* candidates[] = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
                               "/usr/share/fonts/droid/DroidSansFallbackFull.ttf"};
@@ -19,9 +31,20 @@ std::string DefaultFontPath() {
   return candidates[0];
 }
 
+std::string DefaultLatinFontPath() {
+  const char* candidates[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                              "/usr/share/fonts/dejavu/DejaVuSans.ttf"};
+  for (const char* c : candidates)
+    if (Files::Exists(c)) return c;
+  return "";
+}
+
 TextCache::~TextCache() {
   for (auto& [k, img] : images_) glDeleteTextures(1, &img.texture);
-  for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+  for (auto& [px, f] : fonts_) {
+    if (f.latin) TTF_CloseFont(f.latin);
+    if (f.main) TTF_CloseFont(f.main);
+  }
 }
 
 bool TextCache::Open(const std::string& fontPath, std::string& error) {
@@ -34,26 +57,49 @@ bool TextCache::Open(const std::string& fontPath, std::string& error) {
     error = "cannot open the font " + fontPath + ": " + TTF_GetError();
     return false;
   }
-  fonts_[32] = f;
+  TTF_CloseFont(f);
   path_ = fontPath;
   return true;
 }
 
-TTF_Font* TextCache::FontOfSize(int px) {
+const TextCache::Pair& TextCache::FontsOfSize(int px) {
   px = std::clamp(px, 4, 256);
   auto it = fonts_.find(px);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(path_.c_str(), px);
-  fonts_[px] = f;
-  return f;
+  Pair p;
+  p.main = TTF_OpenFont(path_.c_str(), px);
+  if (!latinPath_.empty()) p.latin = TTF_OpenFont(latinPath_.c_str(), px);
+  return fonts_[px] = p;
+}
+
+std::vector<std::pair<TTF_Font*, std::string>> TextCache::Runs(const std::string& text, const Pair& f) {
+  std::vector<std::pair<TTF_Font*, std::string>> runs;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t start = i;
+    char32_t cp = Decode(text, i);
+    TTF_Font* font = f.main;
+    if (f.latin && TTF_GlyphIsProvided32(f.latin, static_cast<Uint32>(cp))) font = f.latin;
+    else if (!f.main || !TTF_GlyphIsProvided32(f.main, static_cast<Uint32>(cp))) font = f.latin ? f.latin : f.main;
+    if (!font) continue;
+    if (runs.empty() || runs.back().first != font) runs.push_back({font, std::string()});
+    runs.back().second.append(text, start, i - start);
+  }
+  return runs;
 }
 
 std::pair<int, int> TextCache::Measure(const std::string& text, int pixelSize) {
   if (!IsOpen() || text.empty()) return {0, pixelSize};
-  TTF_Font* f = FontOfSize(pixelSize);
-  int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return {0, pixelSize};
-  return {w, h};
+  const Pair& f = FontsOfSize(pixelSize);
+  int total = 0, height = 0;
+  for (auto& [font, run] : Runs(text, f)) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) {
+      total += w;
+      height = std::max(height, h);
+    }
+  }
+  return {total, height > 0 ? height : pixelSize};
 }
 
 const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
@@ -64,22 +110,42 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
-  TTF_Font* f = FontOfSize(pixelSize);
-  if (!f) return nullptr;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!s) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return nullptr;
+  const Pair& f = FontsOfSize(pixelSize);
+  // Each run is drawn on a shared baseline: the tallest ascent decides where it lies.
+  std::vector<SDL_Surface*> parts;
+  std::vector<int> ascents;
+  int width = 0, ascent = 0, descent = 0;
+  for (auto& [font, run] : Runs(text, f)) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) continue;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) continue;
+    parts.push_back(rgba);
+    ascents.push_back(TTF_FontAscent(font));
+    width += rgba->w;
+    ascent = std::max(ascent, TTF_FontAscent(font));
+    descent = std::max(descent, rgba->h - TTF_FontAscent(font));
+  }
+  if (parts.empty()) return nullptr;
   TextImage img;
-  img.width = rgba->w;
-  img.height = rgba->h;
+  img.width = width;
+  img.height = ascent + descent;
   img.lastUsed = frame_;
-  std::vector<std::uint8_t> px(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4);
-  for (int y = 0; y < img.height; ++y)
-    std::copy_n(static_cast<std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                static_cast<size_t>(img.width) * 4, px.data() + static_cast<size_t>(y) * static_cast<size_t>(img.width) * 4);
-  SDL_FreeSurface(rgba);
+  std::vector<std::uint8_t> px(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4, 0);
+  int x = 0;
+  for (size_t p = 0; p < parts.size(); ++p) {
+    SDL_Surface* s = parts[p];
+    int top = ascent - ascents[p];
+    for (int y = 0; y < s->h && top + y < img.height; ++y) {
+      if (top + y < 0) continue;
+      const auto* src = static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+      auto* dst = px.data() + (static_cast<size_t>(top + y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+      std::copy_n(src, static_cast<size_t>(s->w) * 4, dst);
+    }
+    x += s->w;
+    SDL_FreeSurface(s);
+  }
   glGenTextures(1, &img.texture);
   glBindTexture(GL_TEXTURE_2D, img.texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

@@ -1,5 +1,7 @@
 // Text for the windowed renderer: SDL2_ttf renders each distinct (text, pixel size) once into a white texture
-// that draws tinted; entries unused for a while are freed. The font is DroidSansFallbackFull (Latin and Chinese).
+// that draws tinted; entries unused for a while are freed. The font is DroidSansFallbackFull for Chinese, with
+// DejaVu Sans for the Latin letters that the Debian build of that font leaves out; each character takes the
+// first of the two that has it.
 #pragma once
 #include <epoxy/gl.h>
 
@@ -7,6 +9,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -23,6 +26,8 @@ class TextCache {
   ~TextCache();
   // False with the reason when the font file cannot be opened.
   bool Open(const std::string& fontPath, std::string& error);
+  // The font tried first for each character (Latin); optional.
+  void SetLatinFont(const std::string& path) { latinPath_ = path; }
   bool IsOpen() const { return !path_.empty(); }
   const TextImage* Get(const std::string& text, int pixelSize);
   // Width and height in pixels of one line of text.
@@ -30,14 +35,21 @@ class TextCache {
   void EndFrame();
 
  private:
-  TTF_Font* FontOfSize(int px);
-  std::string path_;
-  std::map<int, TTF_Font*> fonts_;
+  struct Pair {
+    TTF_Font* latin = nullptr;
+    TTF_Font* main = nullptr;
+  };
+  const Pair& FontsOfSize(int px);
+  // Splits text into runs that one font draws.
+  std::vector<std::pair<TTF_Font*, std::string>> Runs(const std::string& text, const Pair& f);
+  std::string path_, latinPath_;
+  std::map<int, Pair> fonts_;
   std::map<std::pair<int, std::string>, TextImage> images_;
   std::int64_t frame_ = 0;
 };
 
-// Where the system keeps the font (fonts-droid-fallback).
+// Where the system keeps the fonts (fonts-droid-fallback, fonts-dejavu-core).
 std::string DefaultFontPath();
+std::string DefaultLatinFontPath();
 
 }  // namespace engine::gl

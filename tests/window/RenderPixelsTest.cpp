@@ -17,13 +17,17 @@
 #include "engine/render/MeshGen.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 
 namespace {
 
-struct Image {
+struct Picture {
   int w = 0, h = 0;
   std::vector<std::uint8_t> px;
   // Screen pixels, bottom-left origin.
@@ -51,6 +55,22 @@ SceneObject* Ball(Scene& s, const char* name, Vec3 pos, Color c) {
   mat->SetUnlit(true);
   o->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(0.8f), mat);
   return o;
+}
+
+UIRect* Place(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
+  SceneObject* o = parent->AddChild(name);
+  auto* r = o->AddBehaviour<UIRect>();
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(pos);
+  return r;
+}
+
+Text* Label(SceneObject* canvas, const char* name, const char* text, Vec2 pos, int size, Color c) {
+  auto* t = Place(canvas, name, pos, {600, 120})->Object()->AddBehaviour<Text>(text);
+  t->fontSize = size;
+  t->alignment = TextAlignment::MiddleCenter;
+  t->color = c;
+  return t;
 }
 
 class Mover : public Behaviour {
@@ -121,6 +141,19 @@ TEST_F(WindowRender, EachElementShowsItsColourWhereItWasPlaced) {
     ps->shape.type = ParticleShapeType::Sphere;
     ps->shape.radius = 0.2f;
 
+    // The interface: an English and a Chinese label, a radial image filled halfway.
+    SceneObject* canvas = s.CreateObject("Canvas");
+    canvas->AddBehaviour<UIRect>();
+    canvas->AddBehaviour<Canvas>();
+    canvas->AddBehaviour<CanvasScaler>();
+    Label(canvas, "English", "Velmora", {0, 500}, 70, {1, 0.5f, 0});
+    Label(canvas, "Chinese", "赛车游戏", {0, 380}, 80, {0, 1, 1});
+    auto* radial = Place(canvas, "Radial", {0, -450}, {200, 200})->Object()->AddBehaviour<Image>();
+    radial->type = ImageType::Filled;
+    radial->fillMethod = FillMethod::Radial360;
+    radial->SetFillOrigin(FillOrigin360::Bottom);
+    radial->SetFillAmount(0.5f);
+
     // A second camera in the bottom-right corner looks at the red ball through a full desaturation.
     SceneObject* go = s.CreateObject("GreyCam");
     go->SetPosition({-1.5f, -1.5f, -4});
@@ -136,7 +169,7 @@ TEST_F(WindowRender, EachElementShowsItsColourWhereItWasPlaced) {
   const std::string shot = keep ? std::string(keep) + "/render-pixels.png" : dir_.File("shot.png");
   ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
 
-  Image img;
+  Picture img;
   ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
   ASSERT_EQ(img.w, 450);
   ASSERT_EQ(img.h, 800);
@@ -156,6 +189,15 @@ TEST_F(WindowRender, EachElementShowsItsColourWhereItWasPlaced) {
   Color wall = img.At(10, 400);
   EXPECT_GT(wall.g, wall.r + 0.1f) << "tube";
   EXPECT_GT(wall.g, wall.b + 0.1f) << "tube";
+  // Labels at the top (canvas 720 x 1280 scaled to 450 x 800: 0.625 pixels per unit).
+  EXPECT_GT(img.CountNear(225, 400 + static_cast<int>(500 * 0.625f), 40, {1, 0.5f, 0}, 0.15f), 80) << "English label";
+  EXPECT_GT(img.CountNear(225, 400 + static_cast<int>(380 * 0.625f), 40, {0, 1, 1}, 0.15f), 150) << "Chinese label";
+  // Half of the radial image is filled: one side white, the other side shows what lies behind.
+  const int iy = 400 - static_cast<int>(450 * 0.625f);
+  const int whiteLeft = img.CountNear(225 - 30, iy, 10, Color::White(), 0.05f);
+  const int whiteRight = img.CountNear(225 + 30, iy, 10, Color::White(), 0.05f);
+  EXPECT_TRUE((whiteLeft > 400 && whiteRight == 0) || (whiteRight > 400 && whiteLeft == 0))
+      << "radial fill: " << whiteLeft << " white on the left, " << whiteRight << " on the right";
   // The desaturated corner shows the red ball in grey: no pixel there is clearly red.
   int cx = static_cast<int>(450 * 0.85f), cy = static_cast<int>(800 * 0.1f);
   EXPECT_EQ(img.CountNear(cx, cy, 30, {1, 0, 0}, 0.3f), 0) << "desaturated camera";
