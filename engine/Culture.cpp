@@ -57,7 +57,7 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 }  // namespace
 
-DateTime DateTime::MaxValue() { return DateTime(*FromParts(9999, 12, 31)).AddTicks(kTicksPerDay - 1); }
+DateTime DateTime::MaxValue() { return DateTime(FromParts(9999, 12, 31)->ticks_ + kTicksPerDay - 1); }
 
 std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                                             int millisecond) {

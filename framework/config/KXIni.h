@@ -96,8 +96,9 @@ class KXIni {
 
   // Text setters; a key beginning with "#" is refused with a warning in the framework log.
   void SetValue(std::string_view SectionName, std::string_view Key, std::string_view Value);
-  void SetValue(std::nullptr_t, std::string_view Key, std::string_view Value) {
-    SetValue(DEFAULT_SECTION, Key, Value);
+  template <class V>
+  void SetValue(std::nullptr_t, std::string_view Key, const V& Value) {
+    SetValue(std::string_view(DEFAULT_SECTION), Key, Value);
   }
   void SetValue(std::string_view SectionName, std::string_view Key, const char* Value) {
     SetValue(SectionName, Key, std::string_view(Value ? Value : ""));
