@@ -303,3 +303,40 @@ std::string Culture::FormatGeneralDevice(double v, int significantDigits) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::string Culture::DeviceGeneralPattern() {
+  std::string pattern = "MM/dd/yyyy";
+  std::string name = Device::SystemLocale() + ".UTF-8";
+  locale_t loc = newlocale(LC_TIME_MASK, name.c_str(), static_cast<locale_t>(0));
+  if (loc) {
+    std::string fmt = nl_langinfo_l(D_FMT, loc);
+    freelocale(loc);
+    if (fmt == "%F") fmt = "%Y-%m-%d";
+    if (fmt == "%D") fmt = "%m/%d/%y";
+    size_t d = fmt.find("%d"), m = fmt.find("%m"), y = fmt.find_first_of("Yy");
+    if (d == std::string::npos) d = fmt.find("%e");
+    char sep = '/';
+    for (size_t i = 0; i + 1 < fmt.size(); ++i)
+      if (fmt[i] == '%') {
+        if (i + 2 < fmt.size() && (fmt[i + 2] == '/' || fmt[i + 2] == '-' || fmt[i + 2] == '.')) sep = fmt[i + 2];
+        break;
+      }
+    std::string s(1, sep);
+    if (d != std::string::npos && m != std::string::npos && y != std::string::npos) {
+      if (y < m && y < d) pattern = "yyyy" + s + "MM" + s + "dd";
+      else if (d < m) pattern = "dd" + s + "MM" + s + "yyyy";
+      else pattern = "MM" + s + "dd" + s + "yyyy";
+    }
+  }
+  return pattern + " HH:mm:ss";
+}
+
+std::string Culture::FormatDeviceGeneral(const DateTime& dt) { return FormatDateTime(dt, DeviceGeneralPattern()); }
+
+std::optional<DateTime> Culture::ParseDeviceGeneral(std::string_view text) {
+  return ParseDateTime(text, OrderOfPattern(DeviceGeneralPattern()));
+}
+
+}  // namespace engine

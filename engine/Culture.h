@@ -93,6 +93,12 @@ class Culture {
   static NumberSymbols DeviceSymbols();
   // A general number in the device culture (its decimal separator).
   static std::string FormatGeneralDevice(double v, int significantDigits);
+
+  // The device culture's general date-and-time form: its date order and separator with a four-digit year and a
+  // 24-hour time to the second; ParseDeviceGeneral reads it back to the same second.
+  static std::string DeviceGeneralPattern();
+  static std::string FormatDeviceGeneral(const DateTime& dt);
+  static std::optional<DateTime> ParseDeviceGeneral(std::string_view text);
 };
 
 }  // namespace engine

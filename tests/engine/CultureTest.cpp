@@ -76,6 +76,8 @@ TEST(CultureNumbers, GeneralForm) {
   engine::Device::SetSystemLocaleOverride("xx_NOWHERE");
   EXPECT_EQ(Culture::DeviceSymbols().decimalSeparator, ".");
   EXPECT_EQ(Culture::FormatGeneralDevice(2.5, 15), "2.5");
+  auto dt = *DateTime::FromParts(2026, 3, 5, 7, 4, 9);
+  EXPECT_EQ(Culture::ParseDeviceGeneral(Culture::FormatDeviceGeneral(dt)), dt);
   engine::Device::SetSystemLocaleOverride(std::nullopt);
 }
 
