@@ -56,7 +56,8 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   scenes::RegisterAll(e);
   KXLang::RegisterPackagedTable(e.Res());
   // --lang overrides the language that start-up selects from the desktop's locale.
-  if (o.lang != "auto") KXLang::SetLangType(KXLang::LangFromName(o.lang));
+  if (o.lang != "auto")
+    KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
   if (!e.Scenes().Load(scenes::StartScene())) {
     err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
     return 1;
