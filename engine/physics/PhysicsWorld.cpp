@@ -5,7 +5,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,8 @@ btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 constexpr float kMinExtent = 1e-4f;
 // Rays longer than this lose precision; nothing in a course is that far away.
 constexpr float kMaxRayLength = 1e6f;
+// Broadphase boxes are this much larger than their shapes, so that touching shapes always pair up.
+constexpr float kAabbMargin = 0.02f;
 
 struct Placement {
   Vec3 pos{};
@@ -103,6 +107,7 @@ struct PhysicsWorld::Impl {
     bool shapeDirty = true;   // parameters changed: rebuild before the next placement
     bool changedSinceStep = true;
     bool moved = false;
+    bool swept = false;       // moved far enough this step to be tested along its path
     SceneObject* bodyRoot = nullptr;
     Quad quad{};
   };
@@ -119,20 +124,6 @@ struct PhysicsWorld::Impl {
                              const btCollisionObjectWrapper*, int, int) override {
       if (cp.getDistance() <= 0) touching = true;
       return 0;
-    }
-  };
-
-  // Collects every collider along a sweep, not only the first.
-  struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    Impl* impl = nullptr;
-    int self = -1;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      return !impl->Excluded(self, o->getUserIndex());
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
-      impl->curTouch.push_back(PairKey(self, r.m_hitCollisionObject->getUserIndex()));
-      return m_closestHitFraction;
     }
   };
 
@@ -175,6 +166,7 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld* self = nullptr;
   std::vector<Proxy> proxies;
+
   std::vector<int> freeSlots;
   std::vector<int> heldSlots;  // freed while contacts were being delivered: reused after delivery
   std::size_t registered = 0;
@@ -182,13 +174,16 @@ struct PhysicsWorld::Impl {
 
   // Pairs (sorted keys) that overlap at their current placement, and that touched during the step (overlap
   // or sweep), for this and the previous step.
-  std::vector<std::uint64_t> prevOverlap, prevTouch, curOverlap, curTouch, entered;
+  std::vector<std::uint64_t> prevOverlap, prevTouch, curOverlap, curTouch, sweptTouch, entered;
   std::vector<Enter> enters;
   std::vector<Handle<Behaviour>> receivers;
   std::vector<int> slots2D;
   std::vector<RayCallback::Hit> rayHits;
   bool delivering = false;
   std::size_t sweeps = 0;
+
+  // Moved boxes are paired up once per step, tree against tree, rather than one query per moved box.
+  Impl() { broadphase.m_deferedcollide = true; }
 
   ~Impl() {
     for (Proxy& p : proxies) {
@@ -281,8 +276,35 @@ struct PhysicsWorld::Impl {
       world.addCollisionObject(p.obj.get());
     } else {
       p.obj->setWorldTransform(t);
-      world.updateSingleAabb(p.obj.get());
     }
+    // The broadphase box covers the whole path since the last step, so the pair list already holds every
+    // piece a sweep could meet and sweeps need no query of their own.
+    btVector3 lo, hi;
+    p.shape->getAabb(t, lo, hi);
+    if (!p.fresh) {
+      btVector3 lo2, hi2;
+      p.shape->getAabb(btTransform(t.getBasis(), ToBt(p.stepCenter)), lo2, hi2);
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+    }
+    const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
+    broadphase.setAabb(p.obj->getBroadphaseHandle(), lo - margin, hi + margin, &dispatcher);
+  }
+
+  // Whether two shapes meet while moving from where the last step left them to where they are now.
+  bool MeetAlongPaths(const Proxy& a, const Proxy& b) const {
+    auto path = [](const Proxy& p, btTransform& from, btTransform& to) {
+      to = p.obj->getWorldTransform();
+      from = to;
+      if (p.swept) from.setOrigin(ToBt(p.stepCenter));
+    };
+    btTransform fromA, toA, fromB, toB;
+    path(a, fromA, toA);
+    path(b, fromB, toB);
+    btVoronoiSimplexSolver simplex;
+    btGjkConvexCast cast(a.shape.get(), b.shape.get(), &simplex);
+    btConvexCast::CastResult result;
+    return cast.calcTimeOfImpact(fromA, toA, fromB, toB, result);
   }
 
   void Place2D(Proxy& p, const Placement& pl) {
@@ -376,11 +398,15 @@ struct PhysicsWorld::Impl {
       if (!p.owner) continue;
       Sync(p);
       p.moved = p.fresh || p.changedSinceStep || !(p.synced == p.step);
+      // Within half its own width a shape cannot step over anything unseen.
+      p.swept = p.c3 && p.moved && !p.fresh && Vec3::Distance(p.center, p.stepCenter) > p.minHalfWidth * 0.5f;
+      if (p.swept) ++sweeps;
       // Cheap (a map lookup per ancestor), and it follows a moved collider that changed parents.
       if (p.moved && !p.fresh) p.bodyRoot = FindBodyRoot(p.owner->Object());
       if (p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
     }
     world.computeOverlappingPairs();
+    sweptTouch.clear();
 
     curOverlap.clear();
     for (std::uint64_t k : prevOverlap)
@@ -396,6 +422,8 @@ struct PhysicsWorld::Impl {
       TouchCallback cb;
       world.contactPairTest(oa, ob, cb);
       if (cb.touching) curOverlap.push_back(PairKey(a, b));
+      else if ((proxies[a].swept || proxies[b].swept) && MeetAlongPaths(proxies[a], proxies[b]))
+        sweptTouch.push_back(PairKey(a, b));
     }
 
     for (size_t i = 0; i < slots2D.size(); ++i)
@@ -407,19 +435,7 @@ struct PhysicsWorld::Impl {
       }
 
     curTouch.assign(curOverlap.begin(), curOverlap.end());
-    for (Proxy& p : proxies) {
-      if (!p.owner || !p.c3 || p.fresh || !p.moved) continue;
-      float travelled = Vec3::Distance(p.center, p.stepCenter);
-      // Within half its own width a shape cannot step over anything unseen.
-      if (travelled <= p.minHalfWidth * 0.5f) continue;
-      btQuaternion rot = p.obj->getWorldTransform().getRotation();
-      SweepCallback cb;
-      cb.impl = this;
-      cb.self = static_cast<int>(&p - proxies.data());
-      world.convexSweepTest(p.shape.get(), btTransform(rot, ToBt(p.stepCenter)), btTransform(rot, ToBt(p.center)),
-                            cb);
-      ++sweeps;
-    }
+    curTouch.insert(curTouch.end(), sweptTouch.begin(), sweptTouch.end());
 
     SortUnique(curOverlap);
     SortUnique(curTouch);
@@ -434,6 +450,7 @@ struct PhysicsWorld::Impl {
       p.fresh = false;
       p.changedSinceStep = false;
       p.moved = false;
+      p.swept = false;
       p.step = p.synced;
       p.stepCenter = p.center;
     }

@@ -159,6 +159,8 @@ TEST_F(PhysicsTest, BodyRootReceivesItsChildrenContactsAndNoneFromWithin) {
 
 TEST_F(PhysicsTest, RayReportsTheNearestHitWithinItsMaskAndLength) {
   const int kObstacle = 9;
+  // The caster's own collider holds the origin: a ray never stops at the shape it starts in.
+  Make("Self", {0, 0, 0})->AddBehaviour<SphereCollider>(1.f);
   SceneObject* near = Make("Near", {0, 0, 10});
   near->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
   SceneObject* mid = Make("Mid", {0, 0, 20});
