@@ -225,6 +225,7 @@ TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({c.x - 100, c.y, c.z}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 100 - 0.5f, 1e-2f);
+  EXPECT_NEAR(hit.normal.x, -1.f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast({c.x, c.y, c.z - 100}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 100 - 1.f, 1e-2f);
 
@@ -241,6 +242,10 @@ TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
   EXPECT_NEAR(hit.distance, 100 - 4.f, 1e-2f);
   ASSERT_TRUE(Physics::Raycast({-100, -50, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 100 - 0.5f, 1e-2f);
+  // Off-centre on a cap: the normal points away from the cap's centre.
+  ASSERT_TRUE(Physics::Raycast({0.3f, -50, 100}, {0, 0, -1}, hit));
+  EXPECT_NEAR(hit.normal.x, 0.6f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, 0.8f, 1e-3f);
 
   // Placement also decides contacts: the scaled box reaches z = c.z + 1, not c.z + 0.5.
   SceneObject* probe = Make("Probe", {c.x, c.y, c.z + 0.9f});
