@@ -1,6 +1,7 @@
 // Trigger contacts, bodies, sweeps, ray casts and collider placement in the physics world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -289,6 +290,31 @@ TEST_F(PhysicsTest, CollidersDestroyedInsideACallbackAreSkippedSafely) {
   EXPECT_TRUE(Find("P1") == nullptr);
   EXPECT_TRUE(Find("Ball2") == nullptr);
   EXPECT_EQ(World().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, CollidersCreatedInsideACallbackJoinWithoutDisturbingDelivery) {
+  SceneObject* p1 = Make("P1", {0, 0, 0});
+  p1->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* r1 = p1->AddBehaviour<Recorder>();
+  SceneObject* p2 = Make("P2", {0, 0, 0.5f});
+  p2->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* r2 = p2->AddBehaviour<Recorder>();
+  // Many new colliders at once, while the same step still has contacts to deliver.
+  r1->onEnter = [&](Collider* other) {
+    if (other->Object()->Name() != "Ball") return;
+    for (int i = 0; i < 200; ++i) Make("Spawn", {0, 0, 0})->AddBehaviour<SphereCollider>(0.5f);
+  };
+  SceneObject* ball = Make("Ball", {0, 0, 50});
+  ball->AddBehaviour<SphereCollider>(0.5f);
+  auto* ballRec = ball->AddBehaviour<Recorder>();
+  Steps(2);
+  ball->SetPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(r2->hits, (std::vector<std::string>{"P1", "Ball"}));
+  EXPECT_EQ(ballRec->hits, (std::vector<std::string>{"P1", "P2"}));
+  Steps(1);  // the new colliders meet what they overlap in the next step
+  EXPECT_EQ(std::count(ballRec->hits.begin(), ballRec->hits.end(), "Spawn"), 200);
+  EXPECT_EQ(World().ColliderCount(), 203u);
 }
 
 TEST_F(PhysicsTest, ACallbackThatThrowsIsLoggedAndTheOtherSideStillHears) {
