@@ -1,0 +1,619 @@
+// The physics world on the collision library's broadphase and narrowphase (no dynamics). Each fixed step it
+// places the colliders that moved, tests the pairs that involve a moved collider, sweeps fast movers over the
+// distance they travelled, and reports the pairs that began to touch. Pairs of unmoved colliders keep their
+// previous state, so a course full of static pieces costs next to nothing per step.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+SceneObject* RaycastHit::Object() const { return collider ? collider->Object() : nullptr; }
+
+namespace {
+
+btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+
+// Shapes thinner than this would degenerate in the narrowphase.
+constexpr float kMinExtent = 1e-4f;
+// Rays longer than this lose precision; nothing in a course is that far away.
+constexpr float kMaxRayLength = 1e6f;
+// Broadphase boxes are this much larger than their shapes, so that touching shapes always pair up.
+constexpr float kAabbMargin = 0.02f;
+
+struct Placement {
+  Vec3 pos{};
+  Quat rot{};
+  Vec3 scale{1, 1, 1};
+  bool operator==(const Placement&) const = default;
+};
+
+Placement PlacementOf(const SceneObject* o) { return {o->Position(), o->Rotation(), o->LossyScale()}; }
+
+Vec3 AbsVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+std::uint64_t PairKey(int a, int b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+}
+int KeyFirst(std::uint64_t k) { return static_cast<int>(k >> 32); }
+int KeySecond(std::uint64_t k) { return static_cast<int>(k & 0xFFFFFFFFu); }
+
+void SortUnique(std::vector<std::uint64_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+// A rectangle of a 2D collider projected onto the world x/y plane (a parallelogram).
+struct Quad {
+  Vec2 c[4];
+  Vec2 lo, hi;
+};
+
+bool Separated(const Quad& a, const Quad& b, Vec2 axis) {
+  float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    float pa = Vec2::Dot(a.c[i], axis), pb = Vec2::Dot(b.c[i], axis);
+    amin = std::min(amin, pa);
+    amax = std::max(amax, pa);
+    bmin = std::min(bmin, pb);
+    bmax = std::max(bmax, pb);
+  }
+  return amax < bmin || bmax < amin;
+}
+
+// Separating axes of two parallelograms: the edge normals of both.
+bool QuadsOverlap(const Quad& a, const Quad& b) {
+  if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y) return false;
+  for (const Quad* q : {&a, &b})
+    for (int e = 0; e < 2; ++e) {
+      Vec2 edge = q->c[e + 1] - q->c[e];
+      if (edge.SqrLength() < 1e-12f) continue;
+      if (Separated(a, b, {-edge.y, edge.x})) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  struct Proxy {
+    ColliderBase* owner = nullptr;  // null: free slot
+    Collider* c3 = nullptr;
+    Collider2D* c2 = nullptr;
+    std::uint32_t gen = 0;
+    std::unique_ptr<btCollisionObject> obj;
+    std::unique_ptr<btConvexShape> shape;
+    Placement synced;         // the placement the shape was last built and placed from
+    Placement step;           // the placement at the last fixed step
+    Vec3 center{};            // world centre of the shape as placed
+    Vec3 stepCenter{};        // world centre at the last fixed step: where a sweep starts
+    float minHalfWidth = 0;   // the shape's smallest half-width: movements below it need no sweep
+    bool fresh = true;        // added since the last step: nothing to sweep from
+    bool shapeDirty = true;   // parameters changed: rebuild before the next placement
+    bool changedSinceStep = true;
+    bool moved = false;
+    bool swept = false;       // moved far enough this step to be tested along its path
+    SceneObject* bodyRoot = nullptr;
+    Quad quad{};
+  };
+
+  struct Enter {
+    int a, b;
+    std::uint32_t ga, gb;
+  };
+
+  // A pair touches when any closest point lies at or inside contact.
+  struct TouchCallback : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (cp.getDistance() <= 0) touching = true;
+      return 0;
+    }
+  };
+
+  struct RayCallback : btCollisionWorld::RayResultCallback {
+    Impl* impl = nullptr;
+    std::uint32_t mask = 0;
+    bool all = false;
+    struct Hit {
+      float fraction;
+      int slot;
+      btVector3 normal;
+    };
+    std::vector<Hit>* hits = nullptr;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const Proxy& p = impl->proxies[static_cast<size_t>(o->getUserIndex())];
+      return p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      Hit h{static_cast<float>(r.m_hitFraction), r.m_collisionObject->getUserIndex(), n};
+      if (all) {
+        hits->push_back(h);
+        return m_closestHitFraction;
+      }
+      if (hits->empty()) hits->push_back(h);
+      else if (h.fraction < (*hits)[0].fraction) (*hits)[0] = h;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      return r.m_hitFraction;
+    }
+  };
+
+  // Declaration order is construction order: the collision world needs the others.
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &config};
+
+  PhysicsWorld* self = nullptr;
+  std::vector<Proxy> proxies;
+
+  std::vector<int> freeSlots;
+  std::vector<int> heldSlots;  // freed while contacts were being delivered: reused after delivery
+  std::size_t registered = 0;
+  std::unordered_map<const SceneObject*, PhysicsBody*> bodies;
+
+  // Pairs (sorted keys) that overlap at their current placement, and that touched during the step (overlap
+  // or sweep), for this and the previous step.
+  std::vector<std::uint64_t> prevOverlap, prevTouch, curOverlap, curTouch, sweptTouch, entered;
+  std::vector<Enter> enters;
+  std::vector<Handle<Behaviour>> receivers;
+  std::vector<int> slots2D;
+  std::vector<RayCallback::Hit> rayHits;
+  bool delivering = false;
+  std::size_t sweeps = 0;
+
+  // Moved boxes are paired up once per step, tree against tree, rather than one query per moved box.
+  Impl() { broadphase.m_deferedcollide = true; }
+
+  ~Impl() {
+    for (Proxy& p : proxies) {
+      if (p.obj) world.removeCollisionObject(p.obj.get());
+      if (p.owner) {
+        p.owner->world_ = nullptr;
+        p.owner->slot_ = -1;
+      }
+    }
+    for (auto& [obj, body] : bodies) body->world_ = nullptr;
+  }
+
+  bool Live(int slot, std::uint32_t gen) const {
+    return slot >= 0 && static_cast<size_t>(slot) < proxies.size() && proxies[slot].owner &&
+           proxies[slot].gen == gen && !proxies[slot].owner->IsDestroyed();
+  }
+
+  // Pairs that are never reported: a collider with itself, colliders of one object or one body, 2D with 3D.
+  bool Excluded(int a, int b) const {
+    if (a == b || a < 0 || b < 0) return true;
+    const Proxy& pa = proxies[a];
+    const Proxy& pb = proxies[b];
+    if (!pa.owner || !pb.owner) return true;
+    if ((pa.c2 != nullptr) != (pb.c2 != nullptr)) return true;
+    if (pa.owner->Object() == pb.owner->Object()) return true;
+    return pa.bodyRoot && pa.bodyRoot == pb.bodyRoot;
+  }
+
+  SceneObject* FindBodyRoot(SceneObject* o) const {
+    if (bodies.empty()) return nullptr;
+    for (; o; o = o->Parent())
+      if (bodies.count(o)) return o;
+    return nullptr;
+  }
+
+  void RefreshBodies() {
+    for (Proxy& p : proxies)
+      if (p.owner) p.bodyRoot = FindBodyRoot(p.owner->Object());
+  }
+
+  // Builds the convex shape for a placement, sized by the world scale.
+  void BuildShape(Proxy& p, const Placement& pl) {
+    Collider* c = p.c3;
+    Vec3 s = AbsVec(pl.scale);
+    std::unique_ptr<btConvexShape> shape;
+    switch (c->Kind()) {
+      case Collider::ShapeKind::Sphere: {
+        float r = std::max(static_cast<SphereCollider*>(c)->Radius() * std::max({s.x, s.y, s.z}), kMinExtent);
+        shape = std::make_unique<btSphereShape>(r);
+        p.minHalfWidth = r;
+        break;
+      }
+      case Collider::ShapeKind::Capsule: {
+        auto* cap = static_cast<CapsuleCollider*>(c);
+        int d = cap->Direction();
+        float axial = d == 0 ? s.x : d == 1 ? s.y : s.z;
+        float radial = d == 0 ? std::max(s.y, s.z) : d == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+        float r = std::max(cap->Radius() * radial, kMinExtent);
+        float cyl = std::max(cap->Height() * axial - 2 * r, 0.f);
+        if (d == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+        else if (d == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
+        else shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+        p.minHalfWidth = r;
+        break;
+      }
+      case Collider::ShapeKind::Box: {
+        Vec3 h = Vec3::Scale(static_cast<BoxCollider*>(c)->Size(), s) * 0.5f;
+        h = {std::max(h.x, kMinExtent), std::max(h.y, kMinExtent), std::max(h.z, kMinExtent)};
+        auto box = std::make_unique<btBoxShape>(ToBt(h));
+        // The box keeps its full extents; the rounding margin must not exceed a thin box.
+        box->setMargin(std::min(box->getMargin(), std::min({h.x, h.y, h.z}) * 0.5f));
+        p.minHalfWidth = std::min({h.x, h.y, h.z});
+        shape = std::move(box);
+        break;
+      }
+    }
+    p.shape = std::move(shape);
+  }
+
+  void Place3D(Proxy& p, const Placement& pl, bool rebuild) {
+    p.center = pl.pos + pl.rot * Vec3::Scale(pl.scale, p.c3->Center());
+    btTransform t(ToBt(pl.rot.Normalized()), ToBt(p.center));
+    if (rebuild || !p.obj) {
+      if (p.obj) world.removeCollisionObject(p.obj.get());
+      BuildShape(p, pl);
+      if (!p.obj) p.obj = std::make_unique<btCollisionObject>();
+      p.obj->setCollisionShape(p.shape.get());
+      p.obj->setWorldTransform(t);
+      p.obj->setUserIndex(static_cast<int>(&p - proxies.data()));
+      world.addCollisionObject(p.obj.get());
+    } else {
+      p.obj->setWorldTransform(t);
+    }
+    // The broadphase box covers the whole path since the last step, so the pair list already holds every
+    // piece a sweep could meet and sweeps need no query of their own.
+    btVector3 lo, hi;
+    p.shape->getAabb(t, lo, hi);
+    if (!p.fresh) {
+      btVector3 lo2, hi2;
+      p.shape->getAabb(btTransform(t.getBasis(), ToBt(p.stepCenter)), lo2, hi2);
+      lo.setMin(lo2);
+      hi.setMax(hi2);
+    }
+    const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
+    broadphase.setAabb(p.obj->getBroadphaseHandle(), lo - margin, hi + margin, &dispatcher);
+  }
+
+  // Whether two shapes meet while moving from where the last step left them to where they are now.
+  bool MeetAlongPaths(const Proxy& a, const Proxy& b) const {
+    auto path = [](const Proxy& p, btTransform& from, btTransform& to) {
+      to = p.obj->getWorldTransform();
+      from = to;
+      if (p.swept) from.setOrigin(ToBt(p.stepCenter));
+    };
+    btTransform fromA, toA, fromB, toB;
+    path(a, fromA, toA);
+    path(b, fromB, toB);
+    btVoronoiSimplexSolver simplex;
+    btGjkConvexCast cast(a.shape.get(), b.shape.get(), &simplex);
+    btConvexCast::CastResult result;
+    return cast.calcTimeOfImpact(fromA, toA, fromB, toB, result);
+  }
+
+  void Place2D(Proxy& p, const Placement& pl) {
+    auto* box = static_cast<BoxCollider2D*>(p.c2);
+    Vec2 c = box->Center(), h = box->Size() * 0.5f;
+    const Vec2 corners[4] = {{c.x - h.x, c.y - h.y}, {c.x + h.x, c.y - h.y}, {c.x + h.x, c.y + h.y},
+                             {c.x - h.x, c.y + h.y}};
+    Quad& q = p.quad;
+    q.lo = {1e30f, 1e30f};
+    q.hi = {-1e30f, -1e30f};
+    for (int i = 0; i < 4; ++i) {
+      Vec3 w = pl.pos + pl.rot * Vec3::Scale(pl.scale, Vec3(corners[i]));
+      q.c[i] = w.XY();
+      q.lo = {std::min(q.lo.x, w.x), std::min(q.lo.y, w.y)};
+      q.hi = {std::max(q.hi.x, w.x), std::max(q.hi.y, w.y)};
+    }
+    p.center = pl.pos;
+  }
+
+  // Places the collider from its object's current world transform when that changed.
+  void Sync(Proxy& p) {
+    Placement now = PlacementOf(p.owner->Object());
+    if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
+    if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
+    else Place2D(p, now);
+    p.synced = now;
+    p.shapeDirty = false;
+  }
+
+  void SyncAll() {
+    for (Proxy& p : proxies)
+      if (p.owner) Sync(p);
+  }
+
+  void Add(ColliderBase* c) {
+    if (c->world_) return;
+    int slot;
+    if (!freeSlots.empty()) {
+      slot = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      slot = static_cast<int>(proxies.size());
+      proxies.emplace_back();
+    }
+    Proxy& p = proxies[slot];
+    p.owner = c;
+    p.c3 = dynamic_cast<Collider*>(c);
+    p.c2 = p.c3 ? nullptr : dynamic_cast<Collider2D*>(c);
+    p.fresh = true;
+    p.shapeDirty = true;
+    p.changedSinceStep = true;
+    p.bodyRoot = FindBodyRoot(c->Object());
+    c->world_ = self;
+    c->slot_ = slot;
+    ++registered;
+    Sync(p);
+  }
+
+  static void Purge(std::vector<std::uint64_t>& v, int slot) {
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [slot](std::uint64_t k) { return KeyFirst(k) == slot || KeySecond(k) == slot; }),
+            v.end());
+  }
+
+  void Remove(ColliderBase* c) {
+    int slot = c->slot_;
+    c->world_ = nullptr;
+    c->slot_ = -1;
+    if (slot < 0 || static_cast<size_t>(slot) >= proxies.size() || proxies[slot].owner != c) return;
+    Proxy& p = proxies[slot];
+    if (p.obj) world.removeCollisionObject(p.obj.get());
+    p.obj.reset();
+    p.shape.reset();
+    p.owner = nullptr;
+    p.c3 = nullptr;
+    p.c2 = nullptr;
+    p.bodyRoot = nullptr;
+    p.synced = {};
+    ++p.gen;
+    --registered;
+    // A collider that comes back must meet its neighbours anew.
+    Purge(prevOverlap, slot);
+    Purge(prevTouch, slot);
+    (delivering ? heldSlots : freeSlots).push_back(slot);
+  }
+
+  void Step() {
+    sweeps = 0;
+    slots2D.clear();
+    for (Proxy& p : proxies) {
+      if (!p.owner) continue;
+      Sync(p);
+      p.moved = p.fresh || p.changedSinceStep || !(p.synced == p.step);
+      // Within half its own width a shape cannot step over anything unseen.
+      p.swept = p.c3 && p.moved && !p.fresh && Vec3::Distance(p.center, p.stepCenter) > p.minHalfWidth * 0.5f;
+      if (p.swept) ++sweeps;
+      // Cheap (a map lookup per ancestor), and it follows a moved collider that changed parents.
+      if (p.moved && !p.fresh) p.bodyRoot = FindBodyRoot(p.owner->Object());
+      if (p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
+    }
+    world.computeOverlappingPairs();
+    sweptTouch.clear();
+
+    curOverlap.clear();
+    for (std::uint64_t k : prevOverlap)
+      if (!proxies[KeyFirst(k)].moved && !proxies[KeySecond(k)].moved) curOverlap.push_back(k);
+
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      int a = oa->getUserIndex(), b = ob->getUserIndex();
+      if (!proxies[a].moved && !proxies[b].moved) continue;
+      if (Excluded(a, b)) continue;
+      TouchCallback cb;
+      world.contactPairTest(oa, ob, cb);
+      if (cb.touching) curOverlap.push_back(PairKey(a, b));
+      else if ((proxies[a].swept || proxies[b].swept) && MeetAlongPaths(proxies[a], proxies[b]))
+        sweptTouch.push_back(PairKey(a, b));
+    }
+
+    for (size_t i = 0; i < slots2D.size(); ++i)
+      for (size_t j = i + 1; j < slots2D.size(); ++j) {
+        int a = slots2D[i], b = slots2D[j];
+        if (!proxies[a].moved && !proxies[b].moved) continue;
+        if (Excluded(a, b)) continue;
+        if (QuadsOverlap(proxies[a].quad, proxies[b].quad)) curOverlap.push_back(PairKey(a, b));
+      }
+
+    curTouch.assign(curOverlap.begin(), curOverlap.end());
+    curTouch.insert(curTouch.end(), sweptTouch.begin(), sweptTouch.end());
+
+    SortUnique(curOverlap);
+    SortUnique(curTouch);
+    entered.clear();
+    std::set_difference(curTouch.begin(), curTouch.end(), prevTouch.begin(), prevTouch.end(),
+                        std::back_inserter(entered));
+    std::swap(prevOverlap, curOverlap);
+    std::swap(prevTouch, curTouch);
+
+    for (Proxy& p : proxies) {
+      if (!p.owner) continue;
+      p.fresh = false;
+      p.changedSinceStep = false;
+      p.moved = false;
+      p.swept = false;
+      p.step = p.synced;
+      p.stepCenter = p.center;
+    }
+
+    enters.clear();
+    for (std::uint64_t k : entered) {
+      int a = KeyFirst(k), b = KeySecond(k);
+      enters.push_back({a, b, proxies[a].gen, proxies[b].gen});
+    }
+    Deliver();
+  }
+
+  void Deliver() {
+    delivering = true;
+    for (const Enter& e : enters) {
+      DeliverSide(e.a, e.ga, e.b, e.gb);
+      DeliverSide(e.b, e.gb, e.a, e.ga);
+    }
+    delivering = false;
+    freeSlots.insert(freeSlots.end(), heldSlots.begin(), heldSlots.end());
+    heldSlots.clear();
+  }
+
+  // Tells the collider's object, and the root of its body when that is another object, that `other` touched.
+  void DeliverSide(int slot, std::uint32_t gen, int other, std::uint32_t otherGen) {
+    if (!Live(slot, gen) || !Live(other, otherGen)) return;
+    SceneObject* obj = proxies[slot].owner->Object();
+    DeliverTo(obj, other, otherGen);
+    if (!Live(slot, gen) || !Live(other, otherGen)) return;
+    SceneObject* root = proxies[slot].bodyRoot;
+    if (root && root != obj && !root->IsDestroyed()) DeliverTo(root, other, otherGen);
+  }
+
+  void DeliverTo(SceneObject* obj, int other, std::uint32_t otherGen) {
+    // Callbacks may add or destroy behaviours: take the list first and check each before its call.
+    receivers.clear();
+    for (size_t i = 0; i < obj->BehaviourCount(); ++i) receivers.emplace_back(obj->BehaviourAt(i));
+    Engine& eng = Engine::Get();
+    for (size_t i = 0; i < receivers.size(); ++i) {
+      Behaviour* b = receivers[i].Get();
+      if (!b || !b->IsAwake() || !b->IsActiveAndEnabled()) continue;
+      if (!Live(other, otherGen)) return;
+      const Proxy& o = proxies[other];
+      if (o.c3) {
+        Collider* c = o.c3;
+        eng.Guard(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(c); });
+      } else {
+        Collider2D* c = o.c2;
+        eng.Guard(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(c); });
+      }
+    }
+    receivers.clear();
+  }
+
+  void Cast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, bool all) {
+    rayHits.clear();
+    Vec3 dir = direction.Normalized();
+    if (dir.SqrLength() == 0 || !(maxDistance > 0)) return;
+    float length = std::min(maxDistance, kMaxRayLength);
+    SyncAll();
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCallback cb;
+    cb.impl = this;
+    cb.mask = mask;
+    cb.all = all;
+    cb.hits = &rayHits;
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    world.rayTest(from, to, cb);
+    std::sort(rayHits.begin(), rayHits.end(),
+              [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
+    for (auto& h : rayHits) h.fraction *= length;  // now a distance
+  }
+
+  RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayCallback::Hit& h) const {
+    RaycastHit r;
+    r.distance = h.fraction;
+    r.point = origin + direction.Normalized() * h.fraction;
+    r.normal = FromBt(h.normal).Normalized();
+    r.collider = proxies[h.slot].c3;
+    return r;
+  }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::FixedStep() { impl_->Step(); }
+
+void PhysicsWorld::OnBehaviourDestroyed(Behaviour* b) {
+  if (auto* c = dynamic_cast<ColliderBase*>(b)) {
+    if (c->world_ == this) Remove(c);
+  } else if (auto* body = dynamic_cast<PhysicsBody*>(b)) {
+    if (body->world_ == this) RemoveBody(body);
+  }
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
+                           std::uint32_t layerMask) {
+  impl_->Cast(origin, direction, maxDistance, layerMask, false);
+  if (impl_->rayHits.empty()) return false;
+  hit = impl_->MakeHit(origin, direction, impl_->rayHits.front());
+  return true;
+}
+
+void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
+                              std::uint32_t layerMask) {
+  out.clear();
+  impl_->Cast(origin, direction, maxDistance, layerMask, true);
+  for (auto& h : impl_->rayHits) out.push_back(impl_->MakeHit(origin, direction, h));
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+
+std::size_t PhysicsWorld::ColliderCount() const { return impl_->registered; }
+std::size_t PhysicsWorld::TouchingPairCount() const { return impl_->prevTouch.size(); }
+std::size_t PhysicsWorld::SweepsLastStep() const { return impl_->sweeps; }
+
+void PhysicsWorld::Add(ColliderBase* c) {
+  if (!c->Object() || c->IsDestroyed()) return;
+  impl_->Add(c);
+}
+
+void PhysicsWorld::Remove(ColliderBase* c) { impl_->Remove(c); }
+
+void PhysicsWorld::ShapeChanged(ColliderBase* c) {
+  if (c->world_ != this) return;
+  auto& p = impl_->proxies[c->slot_];
+  p.shapeDirty = true;
+  p.changedSinceStep = true;
+}
+
+void PhysicsWorld::AddBody(PhysicsBody* b) {
+  if (b->world_ || !b->Object()) return;
+  b->world_ = this;
+  impl_->bodies[b->Object()] = b;
+  impl_->RefreshBodies();
+}
+
+void PhysicsWorld::RemoveBody(PhysicsBody* b) {
+  if (b->world_ != this) return;
+  b->world_ = nullptr;
+  auto it = impl_->bodies.find(b->Object());
+  if (it != impl_->bodies.end() && it->second == b) impl_->bodies.erase(it);
+  impl_->RefreshBodies();
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask) {
+  Engine* e = Engine::Current();
+  if (!e) return false;
+  return e->GetSystem<PhysicsWorld>().Raycast(origin, direction, hit, maxDistance, layerMask);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                            std::uint32_t layerMask) {
+  std::vector<RaycastHit> out;
+  if (Engine* e = Engine::Current())
+    e->GetSystem<PhysicsWorld>().RaycastAll(origin, direction, out, maxDistance, layerMask);
+  return out;
+}
+
+void Physics::SyncTransforms() {
+  if (Engine* e = Engine::Current()) e->GetSystem<PhysicsWorld>().SyncTransforms();
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The physics world: finds overlapping trigger colliders in each fixed step and delivers the contacts to
+// behaviours, and answers ray casts. Built on a collision library kept out of this header.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/Layers.h"
+#include "engine/Math.h"
+#include "engine/System.h"
+
+namespace engine {
+
+class Behaviour;
+class ColliderBase;
+class Collider;
+class PhysicsBody;
+class SceneObject;
+
+struct RaycastHit {
+  Vec3 point{};
+  Vec3 normal{};
+  float distance = 0;
+  Collider* collider = nullptr;
+  SceneObject* Object() const;
+};
+
+class PhysicsWorld final : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  int Order() const override { return 0; }
+  // Places moved colliders, finds the pairs that began to touch (swept over the distance each collider moved
+  // since the last step) and calls OnTriggerEnter / OnTriggerEnter2D on both sides.
+  void FixedStep() override;
+  void OnBehaviourDestroyed(Behaviour* b) override;
+
+  // The nearest 3D collider on a layer in `layerMask` that the ray meets within `maxDistance`.
+  bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask);
+  // Every such collider, nearest first.
+  void RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
+                  std::uint32_t layerMask);
+  // Brings the placement of moved colliders up to date (queries do this themselves).
+  void SyncTransforms();
+
+  // Figures for tests and benchmarks.
+  std::size_t ColliderCount() const;
+  std::size_t TouchingPairCount() const;
+  std::size_t SweepsLastStep() const;
+
+  // Registration, called by the colliders and bodies themselves.
+  void Add(ColliderBase* c);
+  void Remove(ColliderBase* c);
+  void ShapeChanged(ColliderBase* c);
+  void AddBody(PhysicsBody* b);
+  void RemoveBody(PhysicsBody* b);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Queries against the running engine's physics world.
+class Physics {
+ public:
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
+                      std::uint32_t layerMask = Layers::kEverything);
+  static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = kInfinity,
+                                            std::uint32_t layerMask = Layers::kEverything);
+  static void SyncTransforms();
+};
+
+}  // namespace engine

@@ -1,0 +1,345 @@
+// Trigger contacts, bodies, sweeps, ray casts and collider placement in the physics world.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "engine/Engine.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+// Records the names of the objects whose colliders touched this object.
+class Recorder : public Behaviour {
+ public:
+  std::vector<std::string> hits;
+  std::vector<std::string> hits2D;
+  std::function<void(Collider*)> onEnter;
+  void OnTriggerEnter(Collider* other) override {
+    hits.push_back(other->Object()->Name());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerEnter2D(Collider2D* other) override { hits2D.push_back(other->Object()->Name()); }
+};
+
+// Moves its object by a fixed amount every frame, as the game's racers do.
+class Mover : public Behaviour {
+ public:
+  Vec3 perFrame;
+  explicit Mover(Vec3 v) : perFrame(v) {}
+  void Update() override { Object()->SetPosition(Object()->Position() + perFrame); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  TestWorld w;
+  void SetUp() override { w.LoadScene("s", [](Scene&) {}); }
+  static SceneObject* Make(const std::string& name, Vec3 pos) {
+    SceneObject* o = SceneObject::Create(name);
+    o->SetPosition(pos);
+    return o;
+  }
+  // Runs frames until at least `steps` fixed steps have run.
+  void Steps(int steps) {
+    auto target = Time::FixedStepCount() + steps;
+    while (Time::FixedStepCount() < target) w.Step();
+  }
+  PhysicsWorld& World() { return w.E().GetSystem<PhysicsWorld>(); }
+};
+
+TEST_F(PhysicsTest, FastBallCrossingAThinRotatedBoxTouchesItExactlyOnce) {
+  SceneObject* wall = Make("Wall", {0, 0, 222});
+  wall->SetEulerAngles({0, 30, 0});
+  wall->AddBehaviour<BoxCollider>(Vec3{20, 20, 10});
+  auto* wallRec = wall->AddBehaviour<Recorder>();
+  SceneObject* ball = Make("Ball", {0, 0, 0});
+  ball->AddBehaviour<SphereCollider>(0.5f);
+  auto* ballRec = ball->AddBehaviour<Recorder>();
+  ball->AddBehaviour<Mover>(Vec3{0, 0, 40});
+  w.Step(20);  // ends near z = 800; no placement of the ball ever lies inside the wall
+  ASSERT_GT(ball->Position().z, 400.f);
+  EXPECT_EQ(ballRec->hits, std::vector<std::string>{"Wall"});
+  EXPECT_EQ(wallRec->hits, std::vector<std::string>{"Ball"});
+  EXPECT_GT(World().SweepsLastStep(), 0u);
+}
+
+TEST_F(PhysicsTest, EnterOncePerOverlapAndAgainAfterSeparating) {
+  SceneObject* piece = Make("Piece", {0, 0, 0});
+  piece->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* rec = piece->AddBehaviour<Recorder>();
+  SceneObject* ball = Make("Ball", {0, 0, 10});
+  ball->AddBehaviour<CapsuleCollider>(0.5f, 2.f, 2);
+  Steps(2);
+  EXPECT_TRUE(rec->hits.empty());
+  ball->SetPosition({0, 0, 0.5f});
+  Steps(5);
+  EXPECT_EQ(rec->hits.size(), 1u);  // staying inside gives no new enter
+  ball->SetPosition({0, 0.2f, 0.6f});
+  Steps(2);
+  EXPECT_EQ(rec->hits.size(), 1u);  // moving while still inside neither
+  ball->SetPosition({0, 0, 10});
+  Steps(2);
+  ball->SetPosition({0, 0, 0});
+  Steps(2);
+  EXPECT_EQ(rec->hits.size(), 2u);
+  EXPECT_EQ(World().TouchingPairCount(), 1u);
+}
+
+TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsGetNoContactsUntilSwitchedBack) {
+  SceneObject* piece = Make("Piece", {0, 0, 0});
+  piece->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* rec = piece->AddBehaviour<Recorder>();
+  SceneObject* a = Make("Disabled", {0, 0, 0});
+  auto* ca = a->AddBehaviour<SphereCollider>(0.5f);
+  ca->SetEnabled(false);
+  SceneObject* b = Make("Inactive", {0, 0, 0});
+  b->AddBehaviour<SphereCollider>(0.5f);
+  b->SetActive(false);
+  SceneObject* parent = Make("Parent", {0, 0, 0});
+  SceneObject* c = parent->AddChild("UnderInactive");
+  c->AddBehaviour<SphereCollider>(0.5f);
+  parent->SetActive(false);
+  Steps(3);
+  EXPECT_TRUE(rec->hits.empty());
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider->Object(), piece);  // only the enabled piece is there to hit
+  EXPECT_EQ(World().ColliderCount(), 1u);
+
+  // Switched back on while overlapping: a new contact each.
+  ca->SetEnabled(true);
+  b->SetActive(true);
+  parent->SetActive(true);
+  Steps(2);
+  std::vector<std::string> got = rec->hits;
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"Disabled", "Inactive", "UnderInactive"}));
+  // Off and on again while still overlapping: the pair begins again.
+  ca->SetEnabled(false);
+  Steps(1);
+  ca->SetEnabled(true);
+  Steps(1);
+  EXPECT_EQ(rec->hits.size(), 4u);
+}
+
+TEST_F(PhysicsTest, BodyRootReceivesItsChildrenContactsAndNoneFromWithin) {
+  SceneObject* racer = Make("Racer", {0, 0, 0});
+  racer->AddBehaviour<PhysicsBody>();
+  racer->AddBehaviour<SphereCollider>(0.5f);
+  auto* racerRec = racer->AddBehaviour<Recorder>();
+  SceneObject* left = racer->AddChild("Left");
+  left->SetLocalPosition({-3, 0, 0});
+  left->AddBehaviour<BoxCollider>(Vec3{6, 1, 1});  // overlaps the racer's own sphere
+  auto* leftRec = left->AddBehaviour<Recorder>();
+  SceneObject* piece = Make("Piece", {-5, 0, 20});
+  piece->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+  auto* pieceRec = piece->AddBehaviour<Recorder>();
+  Steps(3);
+  EXPECT_TRUE(racerRec->hits.empty());
+  EXPECT_TRUE(leftRec->hits.empty());
+
+  piece->SetPosition({-5, 0, 0});  // touches "Left" only
+  Steps(2);
+  EXPECT_EQ(leftRec->hits, std::vector<std::string>{"Piece"});
+  EXPECT_EQ(racerRec->hits, std::vector<std::string>{"Piece"});
+  EXPECT_EQ(pieceRec->hits, std::vector<std::string>{"Left"});
+
+  // Without the body the two colliders of the racer are just neighbours again.
+  Destroy(racer->GetBehaviour<PhysicsBody>());
+  w.Step();
+  left->SetLocalPosition({-3, 0, 0.1f});
+  Steps(2);
+  EXPECT_EQ(racerRec->hits, (std::vector<std::string>{"Piece", "Left"}));
+}
+
+TEST_F(PhysicsTest, RayReportsTheNearestHitWithinItsMaskAndLength) {
+  const int kObstacle = 9;
+  // The caster's own collider holds the origin: a ray never stops at the shape it starts in.
+  Make("Self", {0, 0, 0})->AddBehaviour<SphereCollider>(1.f);
+  SceneObject* near = Make("Near", {0, 0, 10});
+  near->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+  SceneObject* mid = Make("Mid", {0, 0, 20});
+  mid->SetLayer(kObstacle);
+  mid->AddBehaviour<SphereCollider>(1.f);
+  SceneObject* far = Make("Far", {0, 0, 30});
+  far->SetLayer(kObstacle);
+  far->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit));
+  EXPECT_EQ(hit.Object(), near);
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 200.f, Layers::Mask(kObstacle)));
+  EXPECT_EQ(hit.Object(), mid);
+  EXPECT_NEAR(hit.distance, 19.f, 1e-2f);
+
+  struct Case {
+    float maxDistance;
+    std::uint32_t mask;
+    const char* expected;  // nullptr: no hit
+  };
+  const Case cases[] = {
+      {9.4f, Layers::kEverything, nullptr},   {9.6f, Layers::kEverything, "Near"},
+      {18.9f, Layers::Mask(kObstacle), nullptr}, {200.f, Layers::Mask(3), nullptr},
+      {200.f, Layers::Mask(0) | Layers::Mask(kObstacle), "Near"}, {0.f, Layers::kEverything, nullptr},
+  };
+  for (const Case& c : cases) {
+    RaycastHit h;
+    bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, h, c.maxDistance, c.mask);
+    SCOPED_TRACE(testing::Message() << "max " << c.maxDistance << " mask " << c.mask);
+    EXPECT_EQ(got, c.expected != nullptr);
+    if (got && c.expected) {
+      EXPECT_EQ(h.Object()->Name(), c.expected);
+    }
+  }
+
+  auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].Object(), near);
+  EXPECT_EQ(all[1].Object(), mid);
+  EXPECT_EQ(all[2].Object(), far);
+
+  // The ray sees where objects are now, not where the last step left them.
+  near->SetPosition({0, 0, 5});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));  // no direction, no ray
+}
+
+TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
+  SceneObject* parent = Make("Parent", {10, 0, 0});
+  parent->SetEulerAngles({0, 90, 0});
+  parent->SetLocalScale({2, 1, 1});
+  SceneObject* child = parent->AddChild("Box");
+  child->AddBehaviour<BoxCollider>(Vec3{1, 1, 1}, Vec3{1, 0, 0});
+  Vec3 c = child->TransformPoint({1, 0, 0});
+  // The parent's x (scaled by 2) now runs along the world z axis.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({c.x - 100, c.y, c.z}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 100 - 0.5f, 1e-2f);
+  ASSERT_TRUE(Physics::Raycast({c.x, c.y, c.z - 100}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 100 - 1.f, 1e-2f);
+
+  SceneObject* ball = Make("Ball", {0, 50, 0});
+  ball->SetLocalScale({1, -3, 2});
+  ball->AddBehaviour<SphereCollider>(0.5f);
+  ASSERT_TRUE(Physics::Raycast({0, 50, -100}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 100 - 1.5f, 1e-2f);  // the largest scale axis sets the radius
+
+  SceneObject* cap = Make("Capsule", {0, -50, 0});
+  cap->SetLocalScale({1, 1, 2});
+  cap->AddBehaviour<CapsuleCollider>(0.5f, 4.f, 2);
+  ASSERT_TRUE(Physics::Raycast({0, -50, -100}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 100 - 4.f, 1e-2f);
+  ASSERT_TRUE(Physics::Raycast({-100, -50, 0}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.distance, 100 - 0.5f, 1e-2f);
+
+  // Placement also decides contacts: the scaled box reaches z = c.z + 1, not c.z + 0.5.
+  SceneObject* probe = Make("Probe", {c.x, c.y, c.z + 0.9f});
+  probe->AddBehaviour<SphereCollider>(0.05f);
+  auto* rec = probe->AddBehaviour<Recorder>();
+  Steps(2);
+  EXPECT_EQ(rec->hits, std::vector<std::string>{"Box"});
+}
+
+TEST_F(PhysicsTest, CollidersDestroyedInsideACallbackAreSkippedSafely) {
+  SceneObject* p1 = Make("P1", {0, 0, 50});
+  p1->AddBehaviour<BoxCollider>(Vec3{4, 4, 1});
+  auto* r1 = p1->AddBehaviour<Recorder>();
+  auto* r1b = p1->AddBehaviour<Recorder>();
+  SceneObject* p2 = Make("P2", {0, 0, 60});
+  p2->AddBehaviour<BoxCollider>(Vec3{4, 4, 1});
+  auto* r2 = p2->AddBehaviour<Recorder>();
+  SceneObject* ball = Make("Ball", {0, 0, 0});
+  ball->AddBehaviour<SphereCollider>(0.5f);
+  ball->AddBehaviour<Mover>(Vec3{0, 0, 40});
+  // The first piece destroys the ball at once: the second piece and the ball hear nothing more.
+  r1->onEnter = [](Collider* other) { DestroyImmediate(other->Object()); };
+  w.StepUntil([&] { return !r1->hits.empty(); }, 10);
+  EXPECT_EQ(r1->hits.size(), 1u);
+  EXPECT_TRUE(r1b->hits.empty());
+  EXPECT_TRUE(r2->hits.empty());
+  EXPECT_EQ(World().ColliderCount(), 2u);
+  w.Step(5);
+
+  // A piece that destroys itself: its other behaviours are not called, and nothing breaks.
+  SceneObject* ball2 = Make("Ball2", {0, 0, 0});
+  ball2->AddBehaviour<SphereCollider>(0.5f);
+  ball2->AddBehaviour<Mover>(Vec3{0, 0, 40});
+  std::vector<std::string> ball2Hits;  // kept here: the ball itself is gone by the time we look
+  ball2->AddBehaviour<Recorder>()->onEnter = [&](Collider* o) { ball2Hits.push_back(o->Object()->Name()); };
+  r1->onEnter = [p1](Collider*) { DestroyImmediate(p1); };
+  r2->onEnter = [](Collider* other) { Destroy(other->Object()); };  // deferred: still told this step
+  w.Step(5);
+  EXPECT_EQ(r2->hits, std::vector<std::string>{"Ball2"});
+  EXPECT_EQ(ball2Hits, std::vector<std::string>{"P2"});
+  EXPECT_TRUE(Find("P1") == nullptr);
+  EXPECT_TRUE(Find("Ball2") == nullptr);
+  EXPECT_EQ(World().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, ACallbackThatThrowsIsLoggedAndTheOtherSideStillHears) {
+  testing_support::LogCapture log;
+  SceneObject* piece = Make("Piece", {0, 0, 0});
+  piece->AddBehaviour<BoxCollider>();
+  auto* rec = piece->AddBehaviour<Recorder>();
+  rec->onEnter = [](Collider*) { throw std::runtime_error("boom"); };
+  SceneObject* ball = Make("Ball", {0, 0, 0});
+  ball->AddBehaviour<SphereCollider>();
+  auto* ballRec = ball->AddBehaviour<Recorder>();
+  auto errors = w.E().ErrorCount();
+  Steps(2);
+  EXPECT_EQ(w.E().ErrorCount(), errors + 1);
+  EXPECT_TRUE(log.Contains("OnTriggerEnter"));
+  EXPECT_EQ(ballRec->hits, std::vector<std::string>{"Piece"});
+}
+
+TEST_F(PhysicsTest, ShapeChangesTakeEffect) {
+  SceneObject* piece = Make("Piece", {0, 0, 3});
+  piece->AddBehaviour<BoxCollider>();
+  SceneObject* ball = Make("Ball", {0, 0, 0});
+  auto* sphere = ball->AddBehaviour<SphereCollider>(0.5f);
+  auto* rec = ball->AddBehaviour<Recorder>();
+  Steps(2);
+  EXPECT_TRUE(rec->hits.empty());
+  sphere->SetRadius(3.f);
+  Steps(2);
+  EXPECT_EQ(rec->hits, std::vector<std::string>{"Piece"});
+  testing_support::LogCapture log;
+  sphere->SetRadius(-1.f);
+  EXPECT_FLOAT_EQ(sphere->Radius(), 1.f);
+  EXPECT_TRUE(log.Contains("negative"));
+}
+
+TEST_F(PhysicsTest, SpriteBoxesTouchOnlyEachOtherInTheScreenPlane) {
+  SceneObject* icon = Make("Icon", {0, 0, 5});
+  icon->AddBehaviour<BoxCollider2D>(Vec2{1, 1});
+  auto* iconRec = icon->AddBehaviour<Recorder>();
+  SceneObject* world3D = Make("Solid", {0, 0, -5});
+  world3D->AddBehaviour<BoxCollider>(Vec3{20, 20, 20});
+  auto* solidRec = world3D->AddBehaviour<Recorder>();
+  // A square turned 45 degrees: its bounding box overlaps the icon's, the square itself does not.
+  SceneObject* coin = Make("Coin", {1.2f, 1.2f, -5});
+  coin->SetEulerAngles({0, 0, 45});
+  coin->AddBehaviour<BoxCollider2D>(Vec2{1, 1});
+  auto* coinRec = coin->AddBehaviour<Recorder>();
+  Steps(2);
+  EXPECT_TRUE(iconRec->hits2D.empty());
+  coin->SetPosition({0.8f, 0.8f, -5});
+  Steps(2);
+  EXPECT_EQ(iconRec->hits2D, std::vector<std::string>{"Coin"});
+  EXPECT_EQ(coinRec->hits2D, std::vector<std::string>{"Icon"});
+  EXPECT_TRUE(iconRec->hits.empty());
+  EXPECT_TRUE(solidRec->hits.empty());
+  EXPECT_TRUE(solidRec->hits2D.empty());
+}
+
+}  // namespace
