@@ -159,7 +159,7 @@ class Engine {
   };
   std::vector<RoutineEntry> routines_;
   RoutineId nextRoutine_ = 1;
-  bool resumingRoutine_ = false;
+  [[maybe_unused]] bool resumingRoutine_ = false;
   struct Hook {
     int id;
     std::function<void()> fn;
@@ -170,7 +170,7 @@ class Engine {
   bool quit_ = false;
   bool started_ = false;
   std::int64_t errorCount_ = 0;
-  int unloadCb_ = 0;
+  [[maybe_unused]] int unloadCb_ = 0;
 };
 
 }  // namespace engine
