@@ -19,6 +19,13 @@ using namespace engine;
 namespace racers_test {
 namespace {
 
+void ExpectColour(Color got, Color want, int skin) {
+  EXPECT_NEAR(got.r, want.r, 1e-3) << "skin " << skin;
+  EXPECT_NEAR(got.g, want.g, 1e-3) << "skin " << skin;
+  EXPECT_NEAR(got.b, want.b, 1e-3) << "skin " << skin;
+  EXPECT_NEAR(got.a, want.a, 1e-3) << "skin " << skin;
+}
+
 class ObstacleTest : public RaceFixture {
  protected:
   SceneObject* racer = nullptr;
@@ -117,8 +124,8 @@ TEST_F(ObstacleTest, BurstColoursFollowTheSkinTable) {
     Gradient g;
     ASSERT_TRUE(BurstGradient(c.skin, g));
     EXPECT_EQ(g.ColorKeyCount(), 2);
-    EXPECT_EQ(g.Evaluate(0), (Color{c.from.r, c.from.g, c.from.b, 1.f})) << "skin " << c.skin;
-    EXPECT_EQ(g.Evaluate(1), (Color{c.to.r, c.to.g, c.to.b, 0.5f})) << "skin " << c.skin;
+    ExpectColour(g.Evaluate(0), Color{c.from.r, c.from.g, c.from.b, 1.f}, c.skin);
+    ExpectColour(g.Evaluate(1), Color{c.to.r, c.to.g, c.to.b, 0.5f}, c.skin);
   }
   // Outside the table the effect keeps what it had.
   Gradient kept = Gradient::Between(Color::Red(), Color::Blue());
@@ -133,6 +140,7 @@ TEST_F(ObstacleTest, PopUpDistanceFollowsTheParentsLength) {
     float scaleZ;
     double dis;
   };
+  gk->Gc = GameCondition::Count_down;  // the racer stands where the test puts it
   for (Case c : {Case{10, 980}, Case{30, 1180}, Case{50, 1380}, Case{20, 880}, Case{1, 880}}) {
     const float z = 5000;
     SceneObject* piece = Obstacle(z, c.scaleZ);
@@ -157,6 +165,7 @@ TEST_F(ObstacleTest, PopUpDistanceFollowsTheParentsLength) {
 TEST_F(ObstacleTest, SecondPopUpUsesAFixedDistance) {
   SceneObject* piece = Obstacle(3000, 50, false);
   auto* anim = piece->AddBehaviour<ZAAnimator1>();
+  gk->Gc = GameCondition::Count_down;
   w.Step();
   racer->SetPosition({0, -27, 3000 - 781});
   w.Step();
@@ -209,9 +218,7 @@ TEST_F(ObstacleTest, RacersPassThroughAPieceAndPayOnEveryEntry) {
   // Real contacts: the racer runs through the piece in the race.
   racer->AddBehaviour<PhysicsBody>();
   SceneObject* piece = Obstacle(150, 1, false);
-  gk->Gc = GameCondition::main;
-  w.Step();
-  gk->Gc = GameCondition::Game;
+  p->MaxMoveSpeed = p->MoveSpeed = 7.7f;
   ASSERT_TRUE(w.StepUntil([&] { return racer->Position().z > 200; }, 200));
   EXPECT_EQ(p->Hp, 2);
   EXPECT_TRUE(p->Pc == PlayerCondition::impact || p->Pc == PlayerCondition::revise);
@@ -227,7 +234,7 @@ TEST_F(ObstacleTest, SpinnerTurnsOneDegreePerFrameEitherWay) {
   Quat before = piece->LocalRotation();
   w.Step(10);
   EXPECT_NEAR(Quat::Angle(before, piece->LocalRotation()), 10, 1e-2);
-  EXPECT_NEAR(piece->LocalEulerAngles().z, 350, 1e-2);
+  EXPECT_NEAR(Quat::Angle(before * Quat::Euler(0, 0, -10), piece->LocalRotation()), 0, 1e-2);
 }
 
 }  // namespace

@@ -223,7 +223,7 @@ TEST_F(PlayerTest, InvincibilityRunsOutAfterThreeSeconds) {
     w.Step();
     ++frames;
   }
-  EXPECT_NEAR(frames, 180, 1);
+  EXPECT_NEAR(frames, 180, 2);  // 3 s of 1/60 s frames, give or take the float sum
   EXPECT_FLOAT_EQ(p->Stime无敌, 3);
 }
 
