@@ -182,6 +182,11 @@ TEST(GameKernelCourse, AIRacersStandEvery200AndTheRankingStartsWithThemThenThePl
     }
     EXPECT_EQ(models, 1);
     EXPECT_EQ(trails, 1);
+    auto* gai = ai->FindChild("AI")->GetBehaviour<GameAI>();
+    EXPECT_TRUE(ai->FindChild("AI/Player " + std::to_string(gai->Count模型))->ActiveSelf());
+    EXPECT_TRUE(ai->FindChild("AI/Trail/" + std::to_string(gai->Count模型))->ActiveSelf());
+    EXPECT_GE(gai->Level, 0);  // player level 1: AI levels 0 to 2
+    EXPECT_LE(gai->Level, 2);
     // The building frame ranks nothing: placement order, the player last.
     EXPECT_EQ(k.RanKing[i]->Contestant.Get(), ai);
     EXPECT_DOUBLE_EQ(k.RanKing[i]->Dis, 300.0 + 200.0 * i);

@@ -194,3 +194,23 @@ TEST(GameKernelRanking, MenuProgressBarShowsTheEarnedValueBeforeAnyReward) {
   w.Step(1);
   EXPECT_FLOAT_EQ(G().LevelUpNum_old(), 3.0f);
 }
+
+TEST(GameKernelRanking, CatchUpBonusByTimeInTheLead) {
+  struct Case {
+    int frames;   // frames in the lead
+    float buff;   // the AI racers' bonus afterwards
+  };
+  // 60 frames per second: under 5 s 0.6, under 10 s 1.0, 10 to 15 s nothing new (1.0), over 15 s 1.2.
+  const Case cases[] = {{60, 0.6f}, {420, 1.0f}, {720, 1.0f}, {960, 1.2f}};
+  for (const Case& c : cases) {
+    TestWorld w;
+    Field f;
+    f.Make(w, {100, 200}, 500, 0);
+    GameKernel& k = *f.s.k;
+    for (int i = 0; i < c.frames; ++i) {
+      w.Step(1);
+      k.PlayerIsOne玩家第一();
+    }
+    for (auto* ai : k.AIpool) EXPECT_FLOAT_EQ(ai->FindChild("AI")->GetBehaviour<GameAI>()->MoveBuff, c.buff) << c.frames;
+  }
+}
