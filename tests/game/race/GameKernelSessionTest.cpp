@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
@@ -275,4 +276,28 @@ TEST(GameKernelSession, CrashOpensTheReviveOfferOnceAndTheSecondCrashEndsTheRace
   w.Step(1);
   EXPECT_EQ(k.Gc, GameCondition::GameOver);
   EXPECT_FALSE(k.Resurrection_gb->ActiveSelf());
+}
+
+TEST(GameKernelSession, KeyboardAAdvancesTheTrackAndCSwitchesTheArt) {
+  TestWorld w;
+  RaceScene s;
+  s.Load(w);
+  w.Step(1);
+  auto press = [&](engine::Key key) {
+    engine::InputEvent e{};
+    e.type = engine::InputEvent::Type::KeyDown;
+    e.key = key;
+    engine::Input::State().Queue(e);
+    w.Step(1);
+    engine::InputEvent up = e;
+    up.type = engine::InputEvent::Type::KeyUp;
+    engine::Input::State().Queue(up);
+    w.Step(1);
+  };
+  press(engine::Key::A);
+  EXPECT_EQ(G().TRACK(), 2);
+  EXPECT_FALSE(G().IsCh());
+  press(engine::Key::C);
+  EXPECT_TRUE(G().IsCh());
+  EXPECT_EQ(G().TRACK(), 2);
 }
