@@ -301,3 +301,18 @@ TEST(GameKernelSession, KeyboardAAdvancesTheTrackAndCSwitchesTheArt) {
   EXPECT_TRUE(G().IsCh());
   EXPECT_EQ(G().TRACK(), 2);
 }
+
+TEST(GameKernelSession, ALevelOneRaceRunsFromTheStartControlToTheFinish) {
+  TestWorld w;
+  RaceScene s;
+  s.withRacer = true;
+  s.Load(w);
+  w.Step(1);
+  s.k->GameStart点击了任意键();
+  ASSERT_TRUE(w.StepUntil([&] { return s.k->Gc == GameCondition::GameWin; }, 4000));
+  // The finish lies 300 beyond the last obstacle; the racer stopped on it, and the HUD exit was asked for.
+  EXPECT_GE(s.player->Position().z, s.k->ZhongPos - 10);
+  w.Step(1);
+  EXPECT_EQ(s.k->Count游戏UI退场, 1);
+  EXPECT_EQ(s.k->RanKing.size(), 5u);
+}

@@ -90,6 +90,9 @@ struct RaceScene {
     k->Tunnles = {Tpl("Tunnle0"), Tpl("Tunnle1")};
     for (int i = 0; i < 2; ++i) k->Tunnles_On.push_back(SceneObject::Create("Tunnle_On" + std::to_string(i)));
     k->ZhongDian_gb = SceneObject::Create("ZhongDian");
+    SceneObject* line = k->ZhongDian_gb->AddChild("zhipian");
+    line->SetTag("ZhongDian");
+    line->AddBehaviour<engine::BoxCollider>(engine::Vec3{120, 120, 4});
 
     SceneObject* canvas = SceneObject::Create("Canvas");
     k->main_gb = canvas->AddChild("main");
