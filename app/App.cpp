@@ -11,6 +11,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "framework/config/KXLang.h"
 #include "scenes/GameScenes.h"
 
 namespace app {
@@ -53,6 +54,10 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     return 1;
   }
   scenes::RegisterAll(e);
+  KXLang::RegisterPackagedTable(e.Res());
+  // --lang overrides the language that start-up selects from the desktop's locale.
+  if (o.lang != "auto")
+    KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
   if (!e.Scenes().Load(scenes::StartScene())) {
     err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
     return 1;

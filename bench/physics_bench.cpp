@@ -110,3 +110,36 @@ void BM_PhysicsStep(benchmark::State& state) {
 BENCHMARK(BM_PhysicsStep);
 
 }  // namespace
+
+namespace {
+
+// One frame's look-ahead rays: every racer casts 200 units ahead along the course, as the AI racers do.
+void BM_PhysicsLookAheadRays(benchmark::State& state) {
+  Field field;
+  PhysicsWorld& world = field.engine->GetSystem<PhysicsWorld>();
+  for (int i = 0; i < 50; ++i) {
+    field.MoveRacers();
+    world.FixedStep();
+  }
+  double seconds = 0;
+  std::uint64_t frames = 0, hits = 0, allocs = 0;
+  for (auto _ : state) {
+    field.MoveRacers();
+    bench::AllocScope scope;
+    auto t0 = std::chrono::steady_clock::now();
+    for (SceneObject* r : field.racers) {
+      RaycastHit hit;
+      if (world.Raycast(r->Position() + Vec3{0, -4.4f, 1}, {0, 0, 1}, hit, 200.f, Layers::kEverything)) ++hits;
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allocs += scope.Count();
+    ++frames;
+  }
+  state.counters["ms_per_frame"] = frames ? seconds * 1e3 / static_cast<double>(frames) : 0;
+  state.counters["budget_ms"] = 0.3;
+  state.counters["hits_per_frame"] = frames ? static_cast<double>(hits) / static_cast<double>(frames) : 0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_PhysicsLookAheadRays);
+
+}  // namespace

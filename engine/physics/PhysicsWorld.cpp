@@ -6,7 +6,6 @@
 
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
@@ -25,7 +24,6 @@ SceneObject* RaycastHit::Object() const { return collider ? collider->Object() :
 namespace {
 
 btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 
 // Shapes thinner than this would degenerate in the narrowphase.
@@ -88,6 +86,90 @@ bool QuadsOverlap(const Quad& a, const Quad& b) {
   return true;
 }
 
+float Axis(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// Ray tests against the exact shapes, for a ray o + d t with a unit direction d and 0 <= t <= maxT. A ray
+// that starts inside a shape does not hit it (a racer looking ahead from inside its own collider).
+struct ShapeHit {
+  float t = 0;
+  Vec3 normal{};
+};
+
+bool RaySphere(Vec3 o, Vec3 d, Vec3 c, float r, float maxT, ShapeHit& hit) {
+  Vec3 m = o - c;
+  float b = Vec3::Dot(m, d), cc = Vec3::Dot(m, m) - r * r;
+  if (cc <= 0 || b > 0) return false;  // inside, or outside and heading away
+  float disc = b * b - cc;
+  if (disc < 0) return false;
+  float t = -b - std::sqrt(disc);
+  if (t > maxT) return false;
+  hit.t = t;
+  hit.normal = (m + d * t) / r;
+  return true;
+}
+
+bool RayBox(Vec3 o, Vec3 d, Vec3 c, Quat q, Vec3 half, float maxT, ShapeHit& hit) {
+  Quat inv = q.Inverse();
+  Vec3 lo = inv * (o - c), ld = inv * d;
+  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    float oi = Axis(lo, i), di = Axis(ld, i), hi = Axis(half, i);
+    if (std::fabs(di) < 1e-12f) {
+      if (std::fabs(oi) > hi) return false;
+      continue;
+    }
+    float t1 = (-hi - oi) / di, t2 = (hi - oi) / di, s = -1;
+    if (t1 > t2) {
+      std::swap(t1, t2);
+      s = 1;
+    }
+    if (t1 > tmin) {
+      tmin = t1;
+      axis = i;
+      sign = s;
+    }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin < 0 || tmin > maxT) return false;  // tmin < 0: the ray starts inside
+  Vec3 n{axis == 0 ? sign : 0.f, axis == 1 ? sign : 0.f, axis == 2 ? sign : 0.f};
+  hit.t = tmin;
+  hit.normal = q * n;
+  return true;
+}
+
+// A capsule is the set of points within r of the segment from c - a h to c + a h.
+bool RayCapsule(Vec3 o, Vec3 d, Vec3 c, Vec3 a, float h, float r, float maxT, ShapeHit& hit) {
+  Vec3 p0 = c - a * h, p1 = c + a * h;
+  Vec3 m = o - p0;
+  float along = std::clamp(Vec3::Dot(m, a), 0.f, 2 * h);
+  if ((o - (p0 + a * along)).SqrLength() <= r * r) return false;  // starts inside
+  bool found = false;
+  Vec3 dp = d - a * Vec3::Dot(d, a), mp = m - a * Vec3::Dot(m, a);
+  float A = Vec3::Dot(dp, dp), B = 2 * Vec3::Dot(mp, dp), C = Vec3::Dot(mp, mp) - r * r;
+  if (A > 1e-12f) {
+    float disc = B * B - 4 * A * C;
+    if (disc >= 0) {
+      float t = (-B - std::sqrt(disc)) / (2 * A);
+      float s = Vec3::Dot(m + d * t, a);
+      if (t >= 0 && t <= maxT && s >= 0 && s <= 2 * h) {
+        hit.t = t;
+        hit.normal = (o + d * t - (p0 + a * s)) / r;
+        found = true;
+      }
+    }
+  }
+  ShapeHit cap;
+  for (Vec3 end : {p0, p1})
+    if (RaySphere(o, d, end, r, found ? hit.t : maxT, cap)) {
+      hit = cap;
+      found = true;
+    }
+  return found;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -110,6 +192,12 @@ struct PhysicsWorld::Impl {
     bool swept = false;       // moved far enough this step to be tested along its path
     SceneObject* bodyRoot = nullptr;
     Quad quad{};
+    // The placed 3D shape in world terms, for exact ray tests.
+    Quat rotation{};
+    Vec3 halfExtents{};     // box
+    float radius = 0;       // sphere, capsule
+    float halfSegment = 0;  // capsule: half the distance between its cap centres
+    int axis = 1;           // capsule
   };
 
   struct Enter {
@@ -127,36 +215,50 @@ struct PhysicsWorld::Impl {
     }
   };
 
-  struct RayCallback : btCollisionWorld::RayResultCallback {
+  struct RayHit {
+    float distance;
+    int slot;
+    Vec3 normal;
+  };
+
+  // Candidates come from the broadphase tree; each is tested against its exact shape. For the nearest hit
+  // the ray is shortened as hits come in, which prunes the rest of the tree.
+  struct RayCandidates : btBroadphaseRayCallback {
     Impl* impl = nullptr;
+    Vec3 origin{}, dir{};
+    float length = 0;
     std::uint32_t mask = 0;
     bool all = false;
-    struct Hit {
-      float fraction;
-      int slot;
-      btVector3 normal;
-    };
-    std::vector<Hit>* hits = nullptr;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Proxy& p = impl->proxies[static_cast<size_t>(o->getUserIndex())];
-      return p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0;
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-      btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-      Hit h{static_cast<float>(r.m_hitFraction), r.m_collisionObject->getUserIndex(), n};
+      int slot = o->getUserIndex();
+      const Proxy& p = impl->proxies[static_cast<size_t>(slot)];
+      if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) return true;
+      ShapeHit h;
+      if (!impl->RayShape(p, origin, dir, all ? length : static_cast<float>(m_lambda_max), h)) return true;
+      auto& hits = impl->rayHits;
       if (all) {
-        hits->push_back(h);
-        return m_closestHitFraction;
+        hits.push_back({h.t, slot, h.normal});
+      } else {
+        if (hits.empty()) hits.push_back({h.t, slot, h.normal});
+        else if (h.t < hits[0].distance) hits[0] = {h.t, slot, h.normal};
+        m_lambda_max = h.t;
       }
-      if (hits->empty()) hits->push_back(h);
-      else if (h.fraction < (*hits)[0].fraction) (*hits)[0] = h;
-      m_closestHitFraction = r.m_hitFraction;
-      m_collisionObject = r.m_collisionObject;
-      return r.m_hitFraction;
+      return true;
     }
   };
+
+  bool RayShape(const Proxy& p, Vec3 o, Vec3 d, float maxT, ShapeHit& h) const {
+    switch (p.c3->Kind()) {
+      case Collider::ShapeKind::Sphere: return RaySphere(o, d, p.center, p.radius, maxT, h);
+      case Collider::ShapeKind::Box: return RayBox(o, d, p.center, p.rotation, p.halfExtents, maxT, h);
+      case Collider::ShapeKind::Capsule: {
+        Vec3 local{p.axis == 0 ? 1.f : 0.f, p.axis == 1 ? 1.f : 0.f, p.axis == 2 ? 1.f : 0.f};
+        return RayCapsule(o, d, p.center, p.rotation * local, p.halfSegment, p.radius, maxT, h);
+      }
+    }
+    return false;
+  }
 
   // Declaration order is construction order: the collision world needs the others.
   btDefaultCollisionConfiguration config;
@@ -178,7 +280,7 @@ struct PhysicsWorld::Impl {
   std::vector<Enter> enters;
   std::vector<Handle<Behaviour>> receivers;
   std::vector<int> slots2D;
-  std::vector<RayCallback::Hit> rayHits;
+  std::vector<RayHit> rayHits;
   bool delivering = false;
   std::size_t sweeps = 0;
 
@@ -233,7 +335,7 @@ struct PhysicsWorld::Impl {
       case Collider::ShapeKind::Sphere: {
         float r = std::max(static_cast<SphereCollider*>(c)->Radius() * std::max({s.x, s.y, s.z}), kMinExtent);
         shape = std::make_unique<btSphereShape>(r);
-        p.minHalfWidth = r;
+        p.minHalfWidth = p.radius = r;
         break;
       }
       case Collider::ShapeKind::Capsule: {
@@ -246,7 +348,9 @@ struct PhysicsWorld::Impl {
         if (d == 0) shape = std::make_unique<btCapsuleShapeX>(r, cyl);
         else if (d == 1) shape = std::make_unique<btCapsuleShape>(r, cyl);
         else shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-        p.minHalfWidth = r;
+        p.minHalfWidth = p.radius = r;
+        p.halfSegment = cyl * 0.5f;
+        p.axis = d;
         break;
       }
       case Collider::ShapeKind::Box: {
@@ -256,6 +360,7 @@ struct PhysicsWorld::Impl {
         // The box keeps its full extents; the rounding margin must not exceed a thin box.
         box->setMargin(std::min(box->getMargin(), std::min({h.x, h.y, h.z}) * 0.5f));
         p.minHalfWidth = std::min({h.x, h.y, h.z});
+        p.halfExtents = h;
         shape = std::move(box);
         break;
       }
@@ -265,7 +370,8 @@ struct PhysicsWorld::Impl {
 
   void Place3D(Proxy& p, const Placement& pl, bool rebuild) {
     p.center = pl.pos + pl.rot * Vec3::Scale(pl.scale, p.c3->Center());
-    btTransform t(ToBt(pl.rot.Normalized()), ToBt(p.center));
+    p.rotation = pl.rot.Normalized();
+    btTransform t(ToBt(p.rotation), ToBt(p.center));
     if (rebuild || !p.obj) {
       if (p.obj) world.removeCollisionObject(p.obj.get());
       BuildShape(p, pl);
@@ -511,24 +617,29 @@ struct PhysicsWorld::Impl {
     if (dir.SqrLength() == 0 || !(maxDistance > 0)) return;
     float length = std::min(maxDistance, kMaxRayLength);
     SyncAll();
-    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    RayCallback cb;
+    RayCandidates cb;
     cb.impl = this;
+    cb.origin = origin;
+    cb.dir = dir;
+    cb.length = length;
     cb.mask = mask;
     cb.all = all;
-    cb.hits = &rayHits;
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world.rayTest(from, to, cb);
+    for (int i = 0; i < 3; ++i) {
+      float di = Axis(dir, i);
+      cb.m_rayDirectionInverse[i] = di == 0 ? BT_LARGE_FLOAT : 1.f / di;
+      cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    }
+    cb.m_lambda_max = length;
+    broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     std::sort(rayHits.begin(), rayHits.end(),
-              [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
-    for (auto& h : rayHits) h.fraction *= length;  // now a distance
+              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
   }
 
-  RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayCallback::Hit& h) const {
+  RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayHit& h) const {
     RaycastHit r;
-    r.distance = h.fraction;
-    r.point = origin + direction.Normalized() * h.fraction;
-    r.normal = FromBt(h.normal).Normalized();
+    r.distance = h.distance;
+    r.point = origin + direction.Normalized() * h.distance;
+    r.normal = h.normal.Normalized();
     r.collider = proxies[h.slot].c3;
     return r;
   }

@@ -1,6 +1,7 @@
 // Trigger contacts, bodies, sweeps, ray casts and collider placement in the physics world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -225,6 +226,7 @@ TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({c.x - 100, c.y, c.z}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 100 - 0.5f, 1e-2f);
+  EXPECT_NEAR(hit.normal.x, -1.f, 1e-3f);
   ASSERT_TRUE(Physics::Raycast({c.x, c.y, c.z - 100}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 100 - 1.f, 1e-2f);
 
@@ -241,6 +243,10 @@ TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
   EXPECT_NEAR(hit.distance, 100 - 4.f, 1e-2f);
   ASSERT_TRUE(Physics::Raycast({-100, -50, 0}, {1, 0, 0}, hit));
   EXPECT_NEAR(hit.distance, 100 - 0.5f, 1e-2f);
+  // Off-centre on a cap: the normal points away from the cap's centre.
+  ASSERT_TRUE(Physics::Raycast({0.3f, -50, 100}, {0, 0, -1}, hit));
+  EXPECT_NEAR(hit.normal.x, 0.6f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, 0.8f, 1e-3f);
 
   // Placement also decides contacts: the scaled box reaches z = c.z + 1, not c.z + 0.5.
   SceneObject* probe = Make("Probe", {c.x, c.y, c.z + 0.9f});
@@ -284,6 +290,31 @@ TEST_F(PhysicsTest, CollidersDestroyedInsideACallbackAreSkippedSafely) {
   EXPECT_TRUE(Find("P1") == nullptr);
   EXPECT_TRUE(Find("Ball2") == nullptr);
   EXPECT_EQ(World().ColliderCount(), 1u);
+}
+
+TEST_F(PhysicsTest, CollidersCreatedInsideACallbackJoinWithoutDisturbingDelivery) {
+  SceneObject* p1 = Make("P1", {0, 0, 0});
+  p1->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* r1 = p1->AddBehaviour<Recorder>();
+  SceneObject* p2 = Make("P2", {0, 0, 0.5f});
+  p2->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* r2 = p2->AddBehaviour<Recorder>();
+  // Many new colliders at once, while the same step still has contacts to deliver.
+  r1->onEnter = [&](Collider* other) {
+    if (other->Object()->Name() != "Ball") return;
+    for (int i = 0; i < 200; ++i) Make("Spawn", {0, 0, 0})->AddBehaviour<SphereCollider>(0.5f);
+  };
+  SceneObject* ball = Make("Ball", {0, 0, 50});
+  ball->AddBehaviour<SphereCollider>(0.5f);
+  auto* ballRec = ball->AddBehaviour<Recorder>();
+  Steps(2);
+  ball->SetPosition({0, 0, 0});
+  Steps(1);
+  EXPECT_EQ(r2->hits, (std::vector<std::string>{"P1", "Ball"}));
+  EXPECT_EQ(ballRec->hits, (std::vector<std::string>{"P1", "P2"}));
+  Steps(1);  // the new colliders meet what they overlap in the next step
+  EXPECT_EQ(std::count(ballRec->hits.begin(), ballRec->hits.end(), "Spawn"), 200);
+  EXPECT_EQ(World().ColliderCount(), 203u);
 }
 
 TEST_F(PhysicsTest, ACallbackThatThrowsIsLoggedAndTheOtherSideStillHears) {
