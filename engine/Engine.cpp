@@ -62,8 +62,18 @@ void Engine::AddSystem(std::type_index t, std::unique_ptr<System> s) {
   System* raw = s.get();
   systems_.emplace(t, std::move(s));
   systemOrder_.push_back(raw);
+  // A system created inside a frame (from another system's hook or a callback) joins at the end for now, so
+  // the hook loop running at that moment neither skips nor repeats one; the order is restored between frames.
+  if (inFrame_)
+    systemsUnsorted_ = true;
+  else
+    SortSystems();
+}
+
+void Engine::SortSystems() {
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](System* a, System* b) { return a->Order() < b->Order(); });
+  systemsUnsorted_ = false;
 }
 
 bool Engine::Step() {
@@ -74,6 +84,7 @@ bool Engine::Step() {
       return false;
     }
   }
+  if (systemsUnsorted_) SortSystems();
   inFrame_ = true;
   scenes_.SetInFrame(true);
 

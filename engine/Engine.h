@@ -123,6 +123,7 @@ class Engine {
 
  private:
   void AddSystem(std::type_index t, std::unique_ptr<System> s);
+  void SortSystems();
   void RunFixedSteps();
   void RunStarts();
   void RunUpdates();
@@ -169,6 +170,7 @@ class Engine {
   bool inFrame_ = false;
   bool quit_ = false;
   bool started_ = false;
+  bool systemsUnsorted_ = false;
   std::int64_t errorCount_ = 0;
   [[maybe_unused]] int unloadCb_ = 0;
 };

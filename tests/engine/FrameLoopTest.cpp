@@ -176,3 +176,43 @@ TEST(FrameLoop, TimeScaleZeroStopsFixedStepsButNotRealTime) {
   w.Step(60);
   EXPECT_EQ(Time::FixedStepCount(), 50);
 }
+
+namespace {
+struct CountingSystem : System {
+  int late = 0;
+  int order;
+  explicit CountingSystem(int o = 0) : order(o) {}
+  int Order() const override { return order; }
+  void LateUpdate() override { ++late; }
+};
+struct LowSystem : CountingSystem {
+  LowSystem() : CountingSystem(10) {}
+};
+// Creates a lower-ordered system from inside its own hook, the way a first collider enabled by a late callback
+// would: no system of that loop may be skipped or run twice.
+struct SpawningSystem : CountingSystem {
+  SpawningSystem() : CountingSystem(700) {}
+  void LateUpdate() override {
+    CountingSystem::LateUpdate();
+    Engine::Get().GetSystem<LowSystem>();
+  }
+};
+}  // namespace
+
+TEST(FrameLoop, ASystemCreatedDuringAHookDisturbsNoOther) {
+  TestWorld w;
+  auto& a = w.E().GetSystem<SpawningSystem>();
+  auto& b = w.E().GetSystem<CountingSystem>();  // order 0, runs before the spawner
+  struct After : CountingSystem {
+    After() : CountingSystem(800) {}
+  };
+  auto& c = w.E().GetSystem<After>();
+  w.Step(1);
+  EXPECT_EQ(a.late, 1);
+  EXPECT_EQ(b.late, 1);
+  EXPECT_EQ(c.late, 1);
+  w.Step(1);
+  EXPECT_EQ(a.late, 2);
+  EXPECT_EQ(c.late, 2);
+  EXPECT_GE(w.E().GetSystem<LowSystem>().late, 1);
+}

@@ -239,3 +239,40 @@ TEST(GameKernelSession, LevelBadgesShowThisAndTheNextLevel) {
   EXPECT_EQ(s.k->Level_im[0]->sprite.get(), s.badges[24]);
   EXPECT_EQ(s.k->Level_im[1]->sprite.get(), s.badges[25]);
 }
+
+TEST(GameKernelSession, CrashOpensTheReviveOfferOnceAndTheSecondCrashEndsTheRace) {
+  TestWorld w;
+  G().IsMusic(false);
+  RaceScene s;
+  s.withRacer = true;
+  s.Load(w);
+  w.Step(1);
+  GameKernel& k = *s.k;
+  k.GameStart点击了任意键();
+  ASSERT_TRUE(w.StepUntil([&] { return k.Gc == GameCondition::Game; }, 400));
+  auto* capsule = s.player->GetBehaviour<engine::CapsuleCollider>();
+
+  s.racer->Hp = 0;
+  w.Step(1);
+  EXPECT_EQ(k.Gc, GameCondition::Resuscitate);
+  EXPECT_EQ(G().ReliveNum(), 0);
+  EXPECT_TRUE(k.Resurrection_gb->ActiveSelf());
+  EXPECT_FALSE(capsule->Enabled());
+  float z = s.player->Position().z;
+  w.Step(60);
+  EXPECT_EQ(s.player->Position().z, z);  // the race is frozen
+
+  k.Resurrection复活按钮();
+  EXPECT_EQ(k.Gc, GameCondition::Game);
+  EXPECT_EQ(s.racer->Hp, 3);
+  EXPECT_TRUE(s.racer->iswudi);
+  EXPECT_FLOAT_EQ(s.racer->Stime无敌, 3.0f);
+  EXPECT_TRUE(capsule->Enabled());
+  // The controller runs the invincibility clock: about 3 seconds.
+  ASSERT_TRUE(w.StepUntil([&] { return !s.racer->iswudi; }, 400));
+
+  s.racer->Hp = -1;
+  w.Step(1);
+  EXPECT_EQ(k.Gc, GameCondition::GameOver);
+  EXPECT_FALSE(k.Resurrection_gb->ActiveSelf());
+}

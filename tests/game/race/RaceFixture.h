@@ -13,7 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "engine/physics/Collider.h"
 #include "game/race/GameKernel.h"
+#include "game/racers/GameAI.h"
+#include "game/racers/Player.h"
 #include "tests/support/TestWorld.h"
 
 namespace race_test {
@@ -43,6 +46,7 @@ inline void BuildAIRacer(engine::SceneObject& root) {
   for (int i = 0; i < 24; ++i) ai->AddChild("Player " + std::to_string(i))->SetActive(false);
   engine::SceneObject* trail = ai->AddChild("Trail");
   for (int i = 0; i < 24; ++i) trail->AddChild(std::to_string(i))->SetActive(false);
+  ai->AddBehaviour<GameAI>();
   ai->AddChild("crown")->SetActive(false);
   engine::SceneObject* canvas = ai->AddChild("Canvas");
   Label(canvas, "RanKing");
@@ -54,6 +58,8 @@ struct RaceScene {
   engine::SceneObject* player = nullptr;
   engine::SceneObject* zaParent = nullptr;
   std::vector<engine::Sprite*> badges;
+  bool withRacer = false;  // give the player's object its Player behaviour and capsule trigger
+  ::Player* racer = nullptr;
 
   // Registers the scene under "main" and loads it.
   void Load(testing_support::TestWorld& w, float playerZ = 130) {
@@ -69,6 +75,11 @@ struct RaceScene {
     player = SceneObject::Create("Player");
     player->SetPosition({0, -27, playerZ});
     player->AddChild("Player")->AddChild("crown")->SetActive(false);
+    if (withRacer) {
+      player->SetTag("GameP");
+      player->AddBehaviour<engine::CapsuleCollider>(2.f, 6.f, 2);
+      racer = player->AddBehaviour<::Player>();
+    }
     k->Player = player;
 
     for (int i = 0; i < 22; ++i) k->ZAPrefab.push_back(Tpl("ZA" + std::to_string(i)));
