@@ -270,7 +270,7 @@ void GameKernel::Shopping商店按钮() {
 }
 
 void GameKernel::Resurrection复活按钮() {
-  if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound();
+  if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound(this);
   kernel_racers::RevivePlayer(Player);
   kernel_racers::SetPlayerColliderEnabled(Player, true);
   Stime复活倒计时 = 4;
@@ -279,14 +279,14 @@ void GameKernel::Resurrection复活按钮() {
 }
 
 void GameKernel::Resurrection不复活() {
-  if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound();
+  if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound(this);
   engine::Engine::Get().Scenes().Load("main");
   Gc = GameCondition::main;
 }
 
 void GameKernel::InOn主动升级() {
   GamePref& pref = GamePref::sInstance();
-  if (pref.IsMusic()) kernel_racers::PlayButtonSound();
+  if (pref.IsMusic()) kernel_racers::PlayButtonSound(this);
   if (pref.LevelUpNum() < 5.0f) return;
   SetActive(LevelUp_tip_gb, false);
   pref.LevelUpNum(pref.LevelUpNum() - 5.0f);

@@ -1,12 +1,15 @@
 // GameKernel, course building: the obstacle unlock list and its keys, the tunnel scenery, the AI racer
 // roster, the obstacle line with the finish 300 beyond its last piece, and the speed pickups of the race.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/physics/Collider.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/race/GameKernelRacers.h"
@@ -171,7 +174,21 @@ void GameKernel::GTZAInitialization初始化长条(const engine::TemplateRef& gb
 }
 
 void GameKernel::ZhongDian终点生成() {
-  if (ZhongDian_gb) ZhongDian_gb->SetPosition(engine::Vec3{0, 0, static_cast<float>(ZhongPos)});
+  if (!ZhongDian_gb) return;
+  // The finish is placed, not driven there: its triggers re-register at the new spot so that the jump from
+  // the scene's placement is not swept through the racers standing at the start.
+  std::vector<engine::Collider*> triggers;
+  ZhongDian_gb->GetBehavioursInChildren<engine::Collider>(triggers, true);
+  for (size_t i = 0; i < triggers.size();) {
+    if (triggers[i]->Enabled()) {
+      triggers[i]->SetEnabled(false);
+      ++i;
+    } else {
+      triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  ZhongDian_gb->SetPosition(engine::Vec3{0, 0, static_cast<float>(ZhongPos)});
+  for (engine::Collider* c : triggers) c->SetEnabled(true);
 }
 
 // ---- speed pickups ----

@@ -5,6 +5,7 @@
 
 namespace engine {
 class SceneObject;
+class Behaviour;
 }
 class GameResources;
 
@@ -29,6 +30,6 @@ void SetAIModelAndLevel(engine::SceneObject* racer, int model, int level);
 void SetAIMoveBuff(engine::SceneObject* racer, float buff);
 
 // The button sound (the caller tests GamePref.IsMusic).
-void PlayButtonSound();
+void PlayButtonSound(const engine::Behaviour* caller);
 
 }  // namespace kernel_racers
