@@ -83,6 +83,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   Vec3 wp = Position();
   Quat wr = Rotation();
   Vec3 ws = LossyScale();
+  MarkTransformDirty();  // the new parent's placement applies from here on
   bool wasLive = IsLive();
   bool wasActive = ActiveInHierarchy();
   std::unique_ptr<SceneObject> self = DetachFromContainer();
@@ -106,6 +107,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
     localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
   }
+  MarkTransformDirty();
   bool nowLive = IsLive();
   bool nowActive = ActiveInHierarchy();
   if (nowLive && nowActive && (!wasLive || !wasActive)) ActivateTree();
@@ -125,6 +127,7 @@ SceneObject* SceneObject::AddChild(std::string name) {
 SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   SceneObject* raw = child.get();
   raw->parent_ = this;
+  raw->MarkTransformDirty();
   raw->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
   if (raw->IsLive() && raw->ActiveInHierarchy()) raw->ActivateTree();
@@ -187,9 +190,33 @@ std::string SceneObject::Path() const {
 
 // ---- transform ----
 
+void SceneObject::MarkTransformDirty() {
+  ++transformVersion_;
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (auto& c : children_) c->MarkTransformDirty();
+}
+
+void SceneObject::UpdateWorld() const {
+  if (!worldDirty_) return;
+  const Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
+  if (parent_) {
+    parent_->UpdateWorld();
+    worldMatrix_ = parent_->worldMatrix_ * local;
+    worldRot_ = parent_->worldRot_ * localRot_;
+    worldScale_ = Vec3::Scale(localScale_, parent_->worldScale_);
+  } else {
+    worldMatrix_ = local;
+    worldRot_ = localRot_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+}
+
 void SceneObject::SetLocalRotation(Quat q) {
   localRot_ = q;
   hasEulerHint_ = false;
+  MarkTransformDirty();
 }
 
 Vec3 SceneObject::LocalEulerAngles() const {
@@ -202,28 +229,28 @@ void SceneObject::SetLocalEulerAngles(Vec3 e) {
   eulerHint_ = e;
   eulerHintRot_ = localRot_;
   hasEulerHint_ = true;
+  MarkTransformDirty();
 }
 
 Vec3 SceneObject::LossyScale() const {
-  Vec3 s = localScale_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) s = Vec3::Scale(s, o->localScale_);
-  return s;
+  UpdateWorld();
+  return worldScale_;
 }
 
 Quat SceneObject::Rotation() const {
-  Quat q = localRot_;
-  for (const SceneObject* o = parent_; o; o = o->parent_) q = o->localRot_ * q;
-  return q;
+  UpdateWorld();
+  return worldRot_;
 }
 
 Vec3 SceneObject::Position() const {
   if (!parent_) return localPos_;
-  return parent_->TransformPoint(localPos_);
+  parent_->UpdateWorld();
+  return parent_->worldMatrix_.MultiplyPoint(localPos_);
 }
 
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
-  Vec3 v = localPos_ + localRot_ * Vec3::Scale(localScale_, p);
-  return parent_ ? parent_->TransformPoint(v) : v;
+  UpdateWorld();
+  return worldMatrix_.MultiplyPoint(p);
 }
 
 Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
@@ -233,13 +260,16 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
           localScale_.z != 0 ? v.z / localScale_.z : 0};
 }
 
-void SceneObject::SetPosition(Vec3 p) { localPos_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void SceneObject::SetPosition(Vec3 p) {
+  localPos_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkTransformDirty();
+}
 
 void SceneObject::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q); }
 
 Mat4 SceneObject::WorldMatrix() const {
-  Mat4 m = LocalMatrix();
-  return parent_ ? parent_->WorldMatrix() * m : m;
+  UpdateWorld();
+  return worldMatrix_;
 }
 
 void SceneObject::Translate(Vec3 d, Space space) {

@@ -2,6 +2,7 @@
 // (local position, rotation and scale under its parent), children it owns, and the behaviours attached to it.
 // An object under construction from a template is detached; it becomes live when attached to a loaded scene.
 #pragma once
+#include <cstdint>
 #include <any>
 #include <functional>
 #include <memory>
@@ -66,11 +67,17 @@ class SceneObject {
 
   // Transform
   Vec3 LocalPosition() const { return localPos_; }
-  void SetLocalPosition(Vec3 p) { localPos_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPos_ = p;
+    MarkTransformDirty();
+  }
   Quat LocalRotation() const { return localRot_; }
   void SetLocalRotation(Quat q);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    MarkTransformDirty();
+  }
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(Vec3 e);
   Vec3 Position() const;
@@ -85,6 +92,8 @@ class SceneObject {
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
   Mat4 LocalMatrix() const { return Mat4::TRS(localPos_, localRot_, localScale_); }
   Mat4 WorldMatrix() const;
+  // Rises whenever the world placement of this object changes (its own transform, a parent's, re-parenting).
+  std::uint32_t TransformVersion() const { return transformVersion_; }
   Vec3 TransformPoint(Vec3 p) const;
   Vec3 InverseTransformPoint(Vec3 p) const;
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -154,6 +163,10 @@ class SceneObject {
   void ActivateTree();    // Awake and enable behaviours that should be running
   void DeactivateTree();  // disable behaviours whose object is no longer active
   void DestroyTree();     // callbacks and life flags for this subtree (no memory freed)
+  // World placement is cached; a change marks this object and its descendants stale. A clean object always has
+  // clean ancestors, so an object that is already stale has stale descendants too.
+  void MarkTransformDirty();
+  void UpdateWorld() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -170,6 +183,11 @@ class SceneObject {
   Vec3 eulerHint_{};
   Quat eulerHintRot_{};
   bool hasEulerHint_ = false;
+  mutable bool worldDirty_ = true;
+  std::uint32_t transformVersion_ = 0;
+  mutable Mat4 worldMatrix_{};
+  mutable Quat worldRot_{};
+  mutable Vec3 worldScale_{1, 1, 1};
   std::shared_ptr<detail::Life> life_;
 };
 

@@ -181,6 +181,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionObject> obj;
     std::unique_ptr<btConvexShape> shape;
     Placement synced;         // the placement the shape was last built and placed from
+    const SceneObject* syncedObj = nullptr;
+    std::uint32_t syncedVersion = 0;  // the object's transform version at that time
     Placement step;           // the placement at the last fixed step
     Vec3 center{};            // world centre of the shape as placed
     Vec3 stepCenter{};        // world centre at the last fixed step: where a sweep starts
@@ -432,7 +434,12 @@ struct PhysicsWorld::Impl {
 
   // Places the collider from its object's current world transform when that changed.
   void Sync(Proxy& p) {
-    Placement now = PlacementOf(p.owner->Object());
+    const SceneObject* o = p.owner->Object();
+    // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
+    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && o->TransformVersion() == p.syncedVersion) return;
+    p.syncedObj = o;
+    p.syncedVersion = o->TransformVersion();
+    Placement now = PlacementOf(o);
     if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
     if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
     else Place2D(p, now);
@@ -489,6 +496,7 @@ struct PhysicsWorld::Impl {
     p.c2 = nullptr;
     p.bodyRoot = nullptr;
     p.synced = {};
+    p.syncedObj = nullptr;
     ++p.gen;
     --registered;
     // A collider that comes back must meet its neighbours anew.

@@ -1,0 +1,54 @@
+// Cached world placement: every change of an object's own transform, an ancestor's, or its parent shows in the
+// world position, rotation, scale and matrix at once, and raises the transform version.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+}  // namespace
+
+TEST(TransformCache, ChangesAnywhereAboveShowAtOnce) {
+  testing_support::TestWorld w;
+  SceneObject *a = nullptr, *b = nullptr, *c = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    a = s.CreateObject("A");
+    b = a->AddChild("B");
+    c = b->AddChild("C");
+  });
+  b->SetLocalPosition({0, 0, 10});
+  c->SetLocalPosition({1, 0, 0});
+  ExpectNear(c->Position(), {1, 0, 10});  // read once: cached from here on
+  const auto v0 = c->TransformVersion();
+
+  a->SetLocalPosition({0, 5, 0});  // the grandparent moves
+  ExpectNear(c->Position(), {1, 5, 10});
+  EXPECT_NE(c->TransformVersion(), v0);
+
+  a->SetLocalEulerAngles({0, 0, 90});  // and turns: C's offset turns with it
+  Vec3 p = c->Position();
+  ExpectNear(p, Vec3{0, 5, 0} + Quat::Euler({0, 0, 90}) * Vec3{1, 0, 10});
+  ExpectNear(c->Forward(), Quat::Euler({0, 0, 90}) * Vec3::Forward());
+
+  a->SetLocalScale({2, 2, 2});
+  ExpectNear(c->LossyScale(), {2, 2, 2});
+  ExpectNear(c->WorldMatrix().MultiplyPoint({0, 0, 0}), c->Position());
+
+  // Re-parenting keeps the world placement and then follows the new parent.
+  const Vec3 before = c->Position();
+  SceneObject* d = w.E().Scenes().ActiveScene()->CreateObject("D");
+  d->SetLocalPosition({100, 0, 0});
+  c->SetParent(d, true);
+  ExpectNear(c->Position(), before);
+  d->SetLocalPosition({200, 0, 0});
+  ExpectNear(c->Position(), before + Vec3{100, 0, 0});
+  a->SetLocalPosition({0, -50, 0});  // the old parent no longer matters
+  ExpectNear(c->Position(), before + Vec3{100, 0, 0});
+}
