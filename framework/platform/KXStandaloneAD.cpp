@@ -108,6 +108,12 @@ bool KXStandaloneAD::_mySelfIsAdShowing() const { return FindCanvas(kSelfAdCanva
 bool KXStandaloneAD::_myVideoIsAdShowing() const { return FindCanvas(kVideoAdCanvas) != nullptr; }
 bool KXStandaloneAD::_myPageIsAdShowing() const { return FindCanvas(kPageAdCanvas) != nullptr; }
 
+const char* KXStandaloneAD::ShownFullScreenCanvas() {
+  for (const char* name : {kSelfAdCanvas, kVideoAdCanvas, kPageAdCanvas})
+    if (FindCanvas(name)) return name;
+  return nullptr;
+}
+
 void KXStandaloneAD::BannerAdShow(bool aBottom) {
   BannerAdDestroy();
   KXLog::Log("aBottom=", aBottom);

@@ -51,6 +51,10 @@ class KXStandaloneAD : public IKXAD {
   void _mySelfShowAd(KXBoolAction done);
   void _myVideoShowAd(KXBoolAction done);
 
+  // The full-screen ad canvas on screen (self, video or page), or null: what a player, or the autopilot, has
+  // to close through its "/Panel/ButtonBonus" before the game goes on.
+  static const char* ShownFullScreenCanvas();
+
   RewardAdType RewardAdTypePicked() const { return _mRewardAdType; }
   bool SkipNextPageAdShow() const { return _mSkipNextPageAdShow; }
 

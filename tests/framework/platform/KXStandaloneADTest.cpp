@@ -175,8 +175,10 @@ TEST_F(StandaloneADTest, RewardedAdThroughTheOrchestratorSurvivesASceneLoad) {
   world.LoadScene("shop", [](engine::Scene&) {});
   world.Step(2);
   ASSERT_TRUE(Up(KXStandaloneAD::kSelfAdCanvas));
-  Press(KXStandaloneAD::kSelfAdCanvas);
+  ASSERT_STREQ(KXStandaloneAD::ShownFullScreenCanvas(), KXStandaloneAD::kSelfAdCanvas);
+  Press(KXStandaloneAD::ShownFullScreenCanvas());
   EXPECT_FALSE(Up(KXStandaloneAD::kSelfAdCanvas));
+  EXPECT_EQ(KXStandaloneAD::ShownFullScreenCanvas(), nullptr);
   EXPECT_EQ(engine::Time::TimeScale(), 1.f);
   EXPECT_EQ(answers.size(), 1u);
 }
