@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/PrefsTool.h"
 #include "app/SceneDump.h"
@@ -21,10 +22,6 @@ namespace {
 std::string DataDirOf(const Options& o) { return o.dataDir ? *o.dataDir : engine::Device::DefaultDataDir(); }
 
 int RunGame(const Options& o, std::string& out, std::string& err) {
-  if (o.command == Command::Autoplay) {
-    err += "velmora: the autopilot is not part of this build yet\n";
-    return 1;
-  }
   engine::EngineConfig cfg;
   cfg.dataDir = DataDirOf(o);
   if (o.seed) {
@@ -62,7 +59,18 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
     return 1;
   }
+  std::unique_ptr<Autopilot> pilot;
+  if (o.command == Command::Autoplay) {
+    pilot = std::make_unique<Autopilot>(
+        e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
+        [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
+    pilot->Install();
+  }
   e.Run(o.frames ? *o.frames : 0);
+  if (pilot && !pilot->Failure().empty()) {
+    err += "velmora: autoplay: " + pilot->Failure() + "\n";
+    return 1;
+  }
   if (o.dumpScene) out += DumpScenes(e);
   if (o.screenshot) {
     std::string shotErr;

@@ -1,0 +1,391 @@
+// The autopilot's frame: watch the race state, press controls through the interface driver, steer with
+// pointer drags. It reads the course to decide where to steer, but moves the racer only through input.
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/PrefsTool.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIDriver.h"
+#include "game/progression/GamePref.h"
+#include "game/race/GameKernel.h"
+#include "game/racers/Player.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const char* StateName(GameCondition c) {
+  switch (c) {
+    case GameCondition::main: return "main";
+    case GameCondition::mainGo_Game: return "mainGo_Game";
+    case GameCondition::Count_down: return "Count_down";
+    case GameCondition::Game: return "Game";
+    case GameCondition::Resuscitate: return "Resuscitate";
+    case GameCondition::GameOver: return "GameOver";
+    case GameCondition::GameWin: return "GameWin";
+  }
+  return "?";
+}
+
+// Where on the tube wall a point lies, in degrees: 0 at the bottom, growing towards +x.
+float WallAngle(engine::Vec3 p) { return std::atan2(p.x, -p.y) * 180.f / kPi; }
+
+float Wrap(float a) {
+  while (a > 180.f) a -= 360.f;
+  while (a < -180.f) a += 360.f;
+  return a;
+}
+
+bool IsActiveButton(const engine::SceneObject* o) {
+  auto* b = o->GetBehaviour<engine::Button>();
+  return b && b->IsActiveAndEnabled() && o->ActiveInHierarchy();
+}
+
+// The start control: a button under the menu panel, preferring one named for starting.
+engine::SceneObject* FindStart(engine::SceneObject* root) {
+  if (!root) return nullptr;
+  engine::SceneObject* any = nullptr;
+  std::vector<engine::SceneObject*> stack{root};
+  while (!stack.empty()) {
+    engine::SceneObject* o = stack.back();
+    stack.pop_back();
+    if (IsActiveButton(o)) {
+      std::string n = o->Name();
+      for (auto& ch : n) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (n.find("start") != std::string::npos || n.find("go") == 0 || n.find("play") != std::string::npos)
+        return o;
+      if (!any && n.find("shop") == std::string::npos && n.find("set") == std::string::npos &&
+          n.find("level") == std::string::npos && n.find("name") == std::string::npos)
+        any = o;
+    }
+    for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->Child(i));
+  }
+  return any;
+}
+
+// The wall-angle span and course position of an obstacle piece, from its collider's corners.
+struct Piece {
+  float z = 0, lo = 0, hi = 0;
+  bool pickup = false;
+};
+
+bool PieceOf(const engine::Collider& c, Piece& out) {
+  const engine::SceneObject* o = c.Object();
+  if (!o || !o->ActiveInHierarchy() || !c.Enabled()) return false;
+  engine::Mat4 m = o->WorldMatrix();
+  engine::Vec3 pts[8];
+  int n = 0;
+  if (auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) {
+    engine::Vec3 h = b->Size() * 0.5f;
+    for (int i = 0; i < 8; ++i)
+      pts[n++] = m.MultiplyPoint(b->Center() + engine::Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+  } else if (auto* s = dynamic_cast<const engine::SphereCollider*>(&c)) {
+    float r = s->Radius();
+    for (int i = 0; i < 8; ++i)
+      pts[n++] = m.MultiplyPoint(s->Center() + engine::Vec3{i & 1 ? r : -r, i & 2 ? r : -r, i & 4 ? r : -r});
+  } else if (auto* cap = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+    float r = cap->Radius(), hh = std::max(r, cap->Height() * 0.5f);
+    engine::Vec3 h{r, r, r};
+    if (cap->Direction() == 0) h.x = hh;
+    if (cap->Direction() == 1) h.y = hh;
+    if (cap->Direction() == 2) h.z = hh;
+    for (int i = 0; i < 8; ++i)
+      pts[n++] = m.MultiplyPoint(cap->Center() + engine::Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
+  } else {
+    return false;
+  }
+  const float ref = WallAngle(pts[0]);
+  float lo = 0, hi = 0, z = 0;
+  for (int i = 0; i < n; ++i) {
+    float d = Wrap(WallAngle(pts[i]) - ref);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+    z += pts[i].z;
+  }
+  // A piece spanning the axis (a bar across the tube) covers every angle its corners sweep through.
+  out.lo = ref + lo;
+  out.hi = ref + hi;
+  out.z = z / static_cast<float>(n);
+  return true;
+}
+
+void CollectPieces(const engine::SceneObject* o, std::vector<engine::Handle<engine::Collider>>& out) {
+  if (!o->ActiveInHierarchy()) return;
+  for (size_t i = 0; i < o->BehaviourCount(); ++i)
+    if (auto* c = dynamic_cast<engine::Collider*>(o->BehaviourAt(i)))
+      if (o->CompareTag("ZA") || o->CompareTag("Jiasu")) out.emplace_back(c);
+  for (size_t i = 0; i < o->ChildCount(); ++i) CollectPieces(o->Child(i), out);
+}
+
+}  // namespace
+
+struct AutopilotSense {
+  std::vector<engine::Handle<engine::Collider>> colliders;
+  std::vector<Piece> ahead;
+  float lane = 0;
+  bool haveLane = false;
+};
+static AutopilotSense gSense;
+
+Autopilot::Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress)
+    : engine_(engine), races_(races), out_(std::move(out)), progress_(std::move(progress)) {
+  rng_.Seed(seed ^ 0x5eedf00dULL);
+}
+
+Autopilot::~Autopilot() {
+  if (hook_ >= 0) engine_.RemoveFrameHook(hook_);
+}
+
+void Autopilot::Install() {
+  hook_ = engine_.AddFrameHook([this] { Frame(); });
+}
+
+void Autopilot::Fail(const std::string& why) {
+  failure_ = why;
+  done_ = true;
+  engine_.Quit();
+}
+
+void Autopilot::PointerTo(float x, bool held) {
+  engine::InputEvent e{};
+  e.position = {x, static_cast<float>(engine::Device::ScreenHeight()) * 0.35f};
+  if (held && !pointerHeld_)
+    e.type = engine::InputEvent::Type::PointerDown;
+  else if (!held && pointerHeld_)
+    e.type = engine::InputEvent::Type::PointerUp;
+  else
+    e.type = engine::InputEvent::Type::PointerMove;
+  engine_.InputData().Queue(e);
+  pointerHeld_ = held;
+  pointerX_ = x;
+}
+
+void Autopilot::Frame() {
+  if (done_) return;
+  ++phaseFrames_;
+  GameKernel* k = GameKernel::Find();
+  if (!k) {
+    if (phaseFrames_ > 600) Fail("race " + std::to_string(race_) + ": the main scene has no race controller");
+    return;
+  }
+  Player* p = k->Player ? k->Player->GetBehaviour<Player>() : nullptr;
+  const char* state = StateName(k->Gc);
+  if (lastState_ != state) {
+    progress_("race " + std::to_string(race_) + ": " + state);
+    lastState_ = state;
+  }
+  switch (k->Gc) {
+    case GameCondition::main:
+      if (phase_ != Phase::WaitMenu) {
+        phase_ = Phase::WaitMenu;
+        phaseFrames_ = 0;
+      }
+      InMenu(*k);
+      break;
+    case GameCondition::mainGo_Game:
+    case GameCondition::Count_down:
+      if (phase_ != Phase::Racing) {
+        phase_ = Phase::Racing;
+        raceFrames_ = 0;
+        countdownSteps_ = -1;
+        pickups_ = 0;
+        revived_ = false;
+        startLevel_ = GamePref::sInstance().Level();
+        startAI_ = GamePref::sInstance().AINum();
+        gSense = AutopilotSense{};
+        lastPc_ = 1;
+      }
+      if (pointerHeld_) PointerTo(pointerX_, false);
+      break;
+    case GameCondition::Game:
+      if (countdownSteps_ < 0) {
+        // The countdown takes 0.02 off its timer of 4 once per physics step.
+        countdownSteps_ = static_cast<int>(std::lround((4.0 - static_cast<double>(k->Stime倒计时)) / 0.02));
+      }
+      ++raceFrames_;
+      if (p) {
+        int pc = static_cast<int>(p->Pc);
+        if (pc == static_cast<int>(PlayerCondition::quicken) && lastPc_ != pc) ++pickups_;
+        lastPc_ = pc;
+        Steer(*k, *p);
+      }
+      if (raceFrames_ > 60 * 60 * 10) Fail("race " + std::to_string(race_) + " did not finish in 10 minutes");
+      break;
+    case GameCondition::Resuscitate:
+      if (pointerHeld_) PointerTo(pointerX_, false);
+      Revive(*k);
+      break;
+    case GameCondition::GameOver:
+    case GameCondition::GameWin:
+      if (pointerHeld_) PointerTo(pointerX_, false);
+      if (p) Finish(*k, *p);
+      break;
+  }
+}
+
+void Autopilot::InMenu(GameKernel& k) {
+  // Give the menu a moment, as a player would, then press start; press again if nothing happened.
+  if (phaseFrames_ < 20 || phaseFrames_ % 90 != 20) return;
+  if (phaseFrames_ > 20 + 90 * 6) {
+    Fail("race " + std::to_string(race_) + ": the start control does not start the race");
+    return;
+  }
+  engine::SceneObject* start = FindStart(k.main_gb);
+  std::string err;
+  if (!start || !engine::UIDriver::Tap(start, &err))
+    progress_("race " + std::to_string(race_) + ": no start control to press yet" + (err.empty() ? "" : ": " + err));
+}
+
+double Autopilot::ChooseLane(const Player& p, double racerAngle) {
+  const engine::Vec3 pos = p.Object()->Position();
+  const float look = std::max(160.f, (p.MoveSpeed + 1.f) * 36.f);
+  gSense.ahead.clear();
+  for (auto& h : gSense.colliders) {
+    engine::Collider* c = h.Get();
+    if (!c) continue;
+    Piece piece;
+    if (!PieceOf(*c, piece)) continue;
+    float dz = piece.z - pos.z;
+    if (dz < -6.f || dz > look) continue;
+    piece.pickup = c->Object()->CompareTag("Jiasu");
+    gSense.ahead.push_back(piece);
+    // Keep z in the relative form from here on.
+    gSense.ahead.back().z = dz;
+  }
+  // The ball is about 3 units wide on a wall 27 units from the axis: keep 9 degrees of clearance.
+  const float margin = 9.f;
+  float best = 1e9f, bestA = static_cast<float>(racerAngle);
+  for (int step = -36; step < 36; ++step) {
+    const float a = static_cast<float>(step) * 5.f;
+    float cost = 0.0025f * std::fabs(Wrap(a - static_cast<float>(racerAngle)));
+    for (const Piece& pc : gSense.ahead) {
+      const float w = 1.5f - pc.z / look;
+      const float mid = (pc.lo + pc.hi) * 0.5f, half = (pc.hi - pc.lo) * 0.5f;
+      const float d = std::fabs(Wrap(a - mid)) - half;
+      if (pc.pickup) {
+        if (d < 4.f) cost -= 0.25f * w;
+      } else if (d < margin) {
+        cost += w * (1.f + (margin - d) / margin);
+      }
+    }
+    if (gSense.haveLane && std::fabs(Wrap(a - gSense.lane)) < 2.5f) cost -= 0.05f;  // hysteresis
+    if (cost < best) {
+      best = cost;
+      bestA = a;
+    }
+  }
+  gSense.lane = bestA;
+  gSense.haveLane = true;
+  return bestA;
+}
+
+void Autopilot::Steer(GameKernel& k, Player& p) {
+  (void)k;
+  if (gSense.colliders.empty() && raceFrames_ < 3)
+    for (engine::Scene* s : engine_.Scenes().Loaded())
+      for (size_t i = 0; i < s->RootCount(); ++i) CollectPieces(s->Root(i), gSense.colliders);
+  if (!pointerHeld_) {
+    PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
+    return;
+  }
+  // Now and then the autopilot looks away for a moment: it is meant to lose some races.
+  if (blunderFrames_ > 0) {
+    --blunderFrames_;
+    PointerTo(pointerX_, true);
+    return;
+  }
+  if (rng_.Range(0, 1000) < 3) blunderFrames_ = rng_.Range(10, 40);
+  const engine::Vec3 pos = p.Object()->Position();
+  const float racerAngle = WallAngle(pos);
+  float lane = gSense.lane;
+  if (raceFrames_ % 3 == 1 || !gSense.haveLane) lane = static_cast<float>(ChooseLane(p, racerAngle));
+  float delta = Wrap(lane - racerAngle);
+  // Dragging right turns the racer by +RotaSpeed degrees per pixel about the tube's axis; find out which way
+  // that moves it along the wall.
+  const engine::Vec3 turned = engine::Quat::AngleAxis(10.f, {0, 0, 1}) * engine::Vec3{0, -27, 0};
+  const float sense = WallAngle(turned) > 0 ? 1.f : -1.f;
+  const float rota = p.RotaSpeed != 0 ? std::fabs(p.RotaSpeed) : 0.5f;
+  float dx = std::clamp(sense * delta / rota, -8.f / rota, 8.f / rota);
+  if (std::fabs(delta) < 1.f) dx = 0;
+  float x = pointerX_ + dx;
+  const float w = static_cast<float>(engine::Device::ScreenWidth());
+  if (x < w * 0.08f || x > w * 0.92f) {
+    // Out of room on the screen: lift the finger and put it down in the middle again.
+    PointerTo(pointerX_, false);
+    return;
+  }
+  PointerTo(x, true);
+}
+
+void Autopilot::Revive(GameKernel& k) {
+  if (phaseFrames_ % 20 != 0) return;
+  // Mostly take the revive; sometimes wait for the decline control and go back to the menu.
+  bool& decided = reviveDecided_;
+  bool& take = reviveTake_;
+  if (!decided) {
+    take = rng_.Range(0, 100) < 75;
+    decided = true;
+  }
+  if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {
+    if (engine::UIDriver::Tap(k.Continue_gb)) {
+      revived_ = true;
+      decided = false;
+    }
+    return;
+  }
+  if (k.Resurrection_gb) {
+    engine::SceneObject* back = k.Resurrection_gb->FindChild("Back");
+    if (back && back->ActiveInHierarchy()) {
+      engine::SceneObject* b = IsActiveButton(back) ? back : nullptr;
+      for (size_t i = 0; !b && i < back->ChildCount(); ++i)
+        if (IsActiveButton(back->Child(i))) b = back->Child(i);
+      if (b && engine::UIDriver::Tap(b)) {
+        decided = false;
+        // Declining loads a fresh main scene: the race ends as a loss without the results screen.
+        Finish(k, *k.Player->GetBehaviour<Player>());
+      }
+    }
+  }
+}
+
+void Autopilot::Finish(GameKernel& k, Player& p) {
+  if (phase_ == Phase::Ended) return;
+  phase_ = Phase::Ended;
+  int place = 0;
+  for (size_t i = 0; i < k.RanKing.size(); ++i) {
+    auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
+    if (c && (c == p.Object() || c->FindChild("Player"))) place = static_cast<int>(i) + 1;
+  }
+  const bool win = k.Gc == GameCondition::GameWin;
+  std::string line = "{\"race\": " + std::to_string(race_) + ", \"level\": " + std::to_string(startLevel_) +
+                     ", \"ai_racers\": " + std::to_string(startAI_) + ", \"result\": \"" +
+                     (win ? "GameWin" : "GameOver") + "\", \"place\": " + std::to_string(place) +
+                     ", \"revived\": " + (revived_ ? "true" : "false") +
+                     ", \"race_frames\": " + std::to_string(raceFrames_) +
+                     ", \"countdown_steps\": " + std::to_string(countdownSteps_) +
+                     ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": 0, \"triple\": false" +
+                     ", \"levelup_paid\": 0, \"balance\": " + JsonString(GamePref::sInstance().MoneyNum().value_or("0")) +
+                     "}";
+  out_(line);
+  ++race_;
+  if (race_ > races_) {
+    done_ = true;
+    engine_.Quit();
+    return;
+  }
+  // Until the results screen pays and reloads, the autopilot starts the next race from a fresh menu.
+  if (k.Gc == GameCondition::GameWin || k.Gc == GameCondition::GameOver) engine_.Scenes().Load("main");
+  phaseFrames_ = 0;
+}
+
+}  // namespace app

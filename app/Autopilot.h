@@ -1,0 +1,68 @@
+// The autopilot: plays whole races through the same controls a player uses. It taps the start control,
+// steers by dragging the pointer (reading the course ahead to choose a free lane on the tube wall), takes or
+// declines the revive offer, and ends each race when it is settled. It prints one JSON line per finished race.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Random.h"
+
+namespace engine {
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+class GameKernel;
+class Player;
+
+namespace app {
+
+class Autopilot {
+ public:
+  using LineSink = std::function<void(const std::string&)>;
+  Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress);
+  ~Autopilot();
+  // Installs the per-frame hook; the engine's run then plays.
+  void Install();
+  bool Done() const { return done_; }
+  // Empty while all is well; otherwise why the run failed.
+  const std::string& Failure() const { return failure_; }
+  int RacesFinished() const { return race_ - 1; }
+
+ private:
+  enum class Phase { WaitMenu, Racing, Ended };
+  void Frame();
+  void InMenu(GameKernel& k);
+  void Steer(GameKernel& k, Player& p);
+  void Revive(GameKernel& k);
+  void Finish(GameKernel& k, Player& p);
+  void Fail(const std::string& why);
+  double ChooseLane(const Player& p, double racerAngle);
+  void PointerTo(float x, bool held);
+
+  engine::Engine& engine_;
+  int races_;
+  engine::RandomSource rng_;
+  LineSink out_, progress_;
+  int hook_ = -1;
+  Phase phase_ = Phase::WaitMenu;
+  int race_ = 1;
+  std::int64_t phaseFrames_ = 0;
+  std::int64_t raceFrames_ = 0;
+  int countdownSteps_ = -1;
+  int pickups_ = 0;
+  bool revived_ = false;
+  bool pointerHeld_ = false;
+  float pointerX_ = 225;
+  int lastPc_ = 1;
+  int startLevel_ = 1;
+  int startAI_ = 0;
+  int blunderFrames_ = 0;  // frames in which the autopilot does not look ahead (it is not perfect)
+  bool reviveDecided_ = false, reviveTake_ = true;
+  bool done_ = false;
+  std::string failure_;
+  std::string lastState_;
+};
+
+}  // namespace app

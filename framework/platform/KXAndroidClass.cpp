@@ -1,0 +1,56 @@
+// The native plugin's calls through the Java bridge.
+#include "framework/platform/KXAndroidClass.h"
+
+#include <mutex>
+
+namespace {
+std::unique_ptr<KXAndroidClass>& InstanceSlot() {
+  static std::unique_ptr<KXAndroidClass> slot;
+  return slot;
+}
+}  // namespace
+
+KXAndroidClass& KXAndroidClass::GetInstance() {
+  auto& slot = InstanceSlot();
+  if (!slot) {
+    // Built first, stored only when the plugin object exists: a missing class fails again next time.
+    auto obj = std::make_shared<engine::JavaObject>(kJavaClass);
+    slot.reset(new KXAndroidClass());
+    slot->mInstance = std::move(obj);
+  }
+  return *slot;
+}
+
+void KXAndroidClass::ResetInstance() { InstanceSlot().reset(); }
+
+engine::BridgeValue KXAndroidClass::Call(const char* method, const engine::BridgeArgs& args) {
+  return mInstance->Call(method, args);
+}
+
+void KXAndroidClass::BannerAdShow(bool bottom) { Call("BannerAdShow", {bottom}); }
+void KXAndroidClass::BannerAdDestroy() { Call("BannerAdDestroy"); }
+bool KXAndroidClass::RewardAdIsReady() { return engine::Bridge::AsBool(Call("RewardAdIsReady")); }
+bool KXAndroidClass::PageAdIsReady() { return engine::Bridge::AsBool(Call("PageAdIsReady")); }
+void KXAndroidClass::RewardAdShow() { Call("RewardAdShow"); }
+void KXAndroidClass::PageAdShow() { Call("PageAdShow"); }
+void KXAndroidClass::LogEvent(const std::string& name) { Call("LogEvent", {name}); }
+void KXAndroidClass::onShare(const std::string& text) { Call("onShare", {text}); }
+
+void KXPlatformUtil::MoveAppToBack() { engine::JavaClass(kJavaClass).CallStatic("MoveAppToBack"); }
+
+bool KXPlatformUtil::HasPackage(const std::string& packageName) {
+  return engine::Bridge::AsBool(engine::JavaClass(kJavaClass).CallStatic("HasPackage", {packageName}));
+}
+
+bool KXPlatformUtil::StartPackage(const std::string& packageName, const std::string& mainActivity) {
+  return engine::Bridge::AsBool(
+      engine::JavaClass(kJavaClass).CallStatic("StartPackage", {packageName, mainActivity}));
+}
+
+bool KXPlatformUtil::HasSchema(const std::string&) { return false; }
+bool KXPlatformUtil::OpenSchema(const std::string&) { return false; }
+
+// This build runs on Linux: there is no Windows keyboard state or performance counter to read.
+bool KXWinUtil::IsCtrlDown() { return false; }
+bool KXWinUtil::IsShiftDown() { return false; }
+std::int64_t KXWinUtil::GetPerformanceCounter() { return 0; }

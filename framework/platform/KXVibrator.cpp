@@ -1,0 +1,73 @@
+// KXVibrator and the desktop's stand-in for the vibrator plugin class.
+#include "framework/platform/KXVibrator.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/Bridge.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "framework/platform/KXMsg.h"
+
+double KXVibrator::sLastTime = -1;
+
+namespace {
+
+std::vector<int> gDesktopCalls;
+std::mutex gDesktopMu;
+
+// Real time restarts with every engine; a marker in its resources tells a new one from the old.
+struct VibratorEngineMark {};
+std::weak_ptr<VibratorEngineMark> gEngineMark;
+
+}  // namespace
+
+double KXVibrator::LastVibrateTime() { return sLastTime; }
+
+void KXVibrator::Vibrate(int ms) {
+  if (engine::Engine* e = engine::Engine::Current(); e && gEngineMark.expired()) {
+    auto mark = std::make_shared<VibratorEngineMark>();
+    e->Res().Add<VibratorEngineMark>("__KXVibratorEngineMark", mark);
+    gEngineMark = mark;
+    sLastTime = -1;
+  }
+  double now = engine::Time::RealtimeSinceStartup();
+  if (now - sLastTime < kMinInterval) return;
+  sLastTime = now;
+  KXVibratorDesktop::EnsureRegistered();
+  try {
+    engine::JavaClass(kJavaClass).CallStatic("vibrate", {static_cast<std::int64_t>(ms)});
+  } catch (const std::exception& ex) {
+    KXMsg::msgBox(std::string("震动失效，请检查 Assets\\KX\\Plugins\\Android\\KXVibrator.jar, ex=") + ex.what());
+  }
+}
+
+void KXVibratorDesktop::EnsureRegistered() {
+  // Only once per process, so that a test may take the class away or replace it afterwards.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!engine::Bridge::Has(KXVibrator::kJavaClass)) Register();
+  });
+}
+
+void KXVibratorDesktop::Register() {
+  engine::BridgeClassDef def;
+  def.statics["vibrate"] = [](const engine::BridgeArgs& args) -> engine::BridgeValue {
+    if (args.size() != 1) throw engine::BridgeError("vibrate expects one argument");
+    int ms = static_cast<int>(engine::Bridge::AsInt(args[0]));
+    engine::Log::Debug("KXVibrator: vibrate " + std::to_string(ms) + " ms");
+    std::lock_guard<std::mutex> l(gDesktopMu);
+    gDesktopCalls.push_back(ms);
+    return std::monostate{};
+  };
+  engine::Bridge::Register(KXVibrator::kJavaClass, std::move(def));
+}
+
+const std::vector<int>& KXVibratorDesktop::Calls() { return gDesktopCalls; }
+
+void KXVibratorDesktop::ClearCalls() {
+  std::lock_guard<std::mutex> l(gDesktopMu);
+  gDesktopCalls.clear();
+}

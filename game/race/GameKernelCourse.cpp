@@ -1,0 +1,206 @@
+// GameKernel, course building: the obstacle unlock list and its keys, the tunnel scenery, the AI racer
+// roster, the obstacle line with the finish 300 beyond its last piece, and the speed pickups of the race.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/physics/Collider.h"
+#include "game/progression/GamePref.h"
+#include "game/race/GameKernel.h"
+#include "game/race/GameKernelRacers.h"
+
+namespace {
+
+constexpr engine::Vec3 kCourseAxis{0, 0, 1};
+
+// Kinds unlocked by the first nine finished races, in order.
+constexpr int kUnlockOrder[9] = {7, 3, 11, 13, 6, 17, 15, 20, 21};
+
+}  // namespace
+
+std::string GameKernel::ZAKey(int kind) { return "ZAnum" + std::to_string(kind); }
+
+// ---- unlock list ----
+
+void GameKernel::LoadZAnum() {
+  ZAnum.clear();
+  engine::KeyValueStore& store = GamePref::Store();
+  for (size_t i = 0; i < ZAPrefab.size(); ++i)
+    if (store.GetInt(ZAKey(static_cast<int>(i)), 0) == 1) ZAnum.push_back(static_cast<int>(i));
+}
+
+void GameKernel::ZA解锁() {
+  engine::Log::Info("障碍解锁");
+  GamePref& pref = GamePref::sInstance();
+  engine::KeyValueStore& store = GamePref::Store();
+  int s = pref.Count障碍解锁顺序();
+  if (s >= 0 && s <= 8) {
+    store.SetInt(ZAKey(kUnlockOrder[s]), 1);
+    pref.Count障碍解锁顺序(s + 1);
+  }
+  if (pref.Count障碍解锁顺序() >= 9) {
+    int kind = engine::Random::Range(0, static_cast<int>(ZAPrefab.size()));
+    store.SetInt(ZAKey(kind), 1);
+  }
+  pref.Save();
+}
+
+// ---- tunnel scenery ----
+
+void GameKernel::Tunnle_On更换管道() {
+  if (Count管道更换 != 0) return;
+  Count管道更换 = 1;
+  size_t n = static_cast<size_t>(GamePref::sInstance().TunnleNum());
+  for (size_t i = 0; i < Tunnles_On.size(); ++i)
+    if (Tunnles_On[i]) Tunnles_On[i]->SetActive(i == n);
+}
+
+void GameKernel::TunnleStart初始化管道() {
+  size_t n = static_cast<size_t>(GamePref::sInstance().TunnleNum());
+  if (n < Tunnles.size() && Tunnles[n]) engine::Instantiate(*Tunnles[n]);
+}
+
+// ---- AI racers ----
+
+void GameKernel::AIins电脑生成() {
+  GamePref& pref = GamePref::sInstance();
+  if (AI) {
+    while (NowAINum < pref.AINum()) {
+      AInewpos += Aidis;
+      AIPrefab = engine::Instantiate(*AI, engine::Vec3{0, 0, static_cast<float>(AInewpos)}, engine::Quat{});
+      int model = engine::Random::Range(0, 24);
+      AIPrefab->SetName(AIName[static_cast<size_t>(engine::Random::Range(0, 24))]);
+      int level = engine::Random::Range(pref.Level() - 1, pref.Level() + 2);
+      kernel_racers::SetAIModelAndLevel(AIPrefab, model, level);
+      std::string m = std::to_string(model);
+      if (auto* o = AIPrefab->FindChild("AI/Player " + m)) o->SetActive(true);
+      if (auto* o = AIPrefab->FindChild("AI/Trail/" + m)) o->SetActive(true);
+      PM = std::make_shared<PaiMing>(AIPrefab, AIPrefab->Position().z);
+      RanKing.push_back(PM);
+      AIpool.push_back(AIPrefab);
+      ++NowAINum;
+    }
+  }
+  if (Player) {
+    PM = std::make_shared<PaiMing>(Player, Player->Position().z);
+    RanKing.push_back(PM);
+  }
+}
+
+// ---- obstacle line and finish ----
+
+void GameKernel::ZALoop() {
+  GamePref& pref = GamePref::sInstance();
+  const int level = pref.Level();
+  const int N = pref.NeedZANum() + 5 * level - 5;
+  const double D = static_cast<double>(pref.ZAdis());
+  while (NowZANum < N) {
+    bool trySolid;
+    if (level >= 3) {
+      trySolid = engine::Random::Range(0, 10) > 6;
+    } else {
+      trySolid = engine::Random::Range(0, 6) > 5;
+    }
+    if (trySolid) {
+      if (NowZANum < N - 5 && !GTZA.empty()) {
+        const engine::TemplateRef& t = GTZA[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(GTZA.size())))];
+        GTZAInitialization初始化固体障碍(t, D, N);
+        continue;
+      }
+    } else if (engine::Random::Range(0, 5) > 2 && NowZANum < N - 5 && !GTCT.empty()) {
+      const engine::TemplateRef& t = GTCT[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(GTCT.size())))];
+      GTZAInitialization初始化长条(t, D, N);
+      continue;
+    }
+    if (ZAnum.empty()) {
+      // Only a controller whose catalogue lacks the seeded kind gets here; lay nothing rather than loop forever.
+      engine::Log::Error("GameKernel: no unlocked obstacle kind in the catalogue; the course has no obstacles");
+      break;
+    }
+    int k = ZAnum[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ZAnum.size())))];
+    ZAInitialization初始化障碍(ZAPrefab[static_cast<size_t>(k)], D, N);
+  }
+}
+
+namespace {
+
+// Places a copy of a course piece on the axis at z, turned by the given degrees, under "ZAPrefab".
+engine::SceneObject* LayPiece(const engine::TemplateRef& gb, double z, float turnDeg) {
+  if (!gb) return nullptr;
+  engine::SceneObject* parent = engine::Find("ZAPrefab");
+  engine::Vec3 pos{0, 0, static_cast<float>(z)};
+  engine::Quat rot = turnDeg != 0 ? engine::Quat::AngleAxis(turnDeg, kCourseAxis) : engine::Quat{};
+  engine::SceneObject* o = engine::Instantiate(*gb, pos, rot, parent);
+  o->SetName(gb->Name());
+  return o;
+}
+
+}  // namespace
+
+void GameKernel::ZAInitialization初始化障碍(const engine::TemplateRef& gb, double dis, int NeedZANum) {
+  NowZANum += 1;
+  if (NowZANum == NeedZANum) ZhongPos = newPos + dis + 300;
+  newPos += dis;
+  // The turn is drawn after the copy exists, as the piece is created first and turned after.
+  if (!gb) return;
+  engine::SceneObject* parent = engine::Find("ZAPrefab");
+  engine::SceneObject* o = engine::Instantiate(*gb, engine::Vec3{0, 0, static_cast<float>(newPos)}, engine::Quat{});
+  o->SetName(gb->Name());
+  P = o;
+  float turn = static_cast<float>(engine::Random::Range(0, 180));
+  o->SetRotation(engine::Quat::AngleAxis(turn, kCourseAxis));
+  if (parent) o->SetParent(parent, true);
+}
+
+void GameKernel::GTZAInitialization初始化固体障碍(const engine::TemplateRef& gb, double dis, int NeedZANum) {
+  NowZANum += 5;
+  if (NowZANum == NeedZANum) ZhongPos = newPos + dis + 300;
+  newPos += dis;
+  P = LayPiece(gb, newPos, 0);
+  newPos += 1200;
+}
+
+void GameKernel::GTZAInitialization初始化长条(const engine::TemplateRef& gb, double dis, int NeedZANum) {
+  NowZANum += 1;
+  if (NowZANum == NeedZANum) ZhongPos = newPos + dis + 300;
+  newPos += dis;
+  P = LayPiece(gb, newPos, 0);
+  newPos += 1200;
+}
+
+void GameKernel::ZhongDian终点生成() {
+  if (!ZhongDian_gb) return;
+  // The finish is placed, not driven there: its triggers re-register at the new spot so that the jump from
+  // the scene's placement is not swept through the racers standing at the start.
+  std::vector<engine::Collider*> triggers;
+  ZhongDian_gb->GetBehavioursInChildren<engine::Collider>(triggers, true);
+  for (size_t i = 0; i < triggers.size();) {
+    if (triggers[i]->Enabled()) {
+      triggers[i]->SetEnabled(false);
+      ++i;
+    } else {
+      triggers.erase(triggers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+  ZhongDian_gb->SetPosition(engine::Vec3{0, 0, static_cast<float>(ZhongPos)});
+  for (engine::Collider* c : triggers) c->SetEnabled(true);
+}
+
+// ---- speed pickups ----
+
+void GameKernel::Jiasu加速道具生成() {
+  Stime加速道具生成 += engine::Time::DeltaTime();
+  if (Stime加速道具生成 < 5.0f) return;
+  Stime加速道具生成 = 0;
+  if (!Jiasu || !Player) return;
+  float z = Player->Position().z;
+  engine::SceneObject* o = engine::Instantiate(*Jiasu, engine::Vec3{0, -28, z + 500}, engine::Quat{});
+  o->SetName("Jiasu");
+  JiasuPrefab = o;
+  o->RotateAround(engine::Vec3{}, kCourseAxis, static_cast<float>(engine::Random::Range(0, 180)));
+}

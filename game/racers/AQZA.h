@@ -1,0 +1,17 @@
+// The obstacle catalogue on the race controller's object: the obstacle templates, the colour materials and
+// the colour index shared by every obstacle of the race.
+#pragma once
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/Resources.h"
+#include "engine/render/Material.h"
+
+class AQZA : public engine::Behaviour {
+ public:
+  std::vector<engine::TemplateRef> ZAPrefab;
+  std::vector<engine::MaterialRef> ZAColor;
+  // The race colour, 0 to 10, drawn by the race controller when it is created.
+  static int CountZAColor;
+};

@@ -1,0 +1,100 @@
+// The speed pickup, the decorative ball, the chase camera, the crash fade and the spinners.
+#include "game/racers/Dressing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/anim/Tween.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ColorCorrection.h"
+#include "game/race/GameKernel.h"
+#include "game/racers/Player.h"
+#include "game/racers/RaceLink.h"
+
+// ---- speed pickup ----
+
+void Jiasu_Daoju::Update() {
+  Object()->Translate(engine::Vec3{0, 2.5f, 0}, engine::Space::Self);
+  GameKernel* gk = FindKernel(kernel_);
+  if (gk && (gk->Gc == GameCondition::GameWin || gk->Gc == GameCondition::GameOver)) engine::Destroy(Object());
+}
+
+void Jiasu_Daoju::OnTriggerEnter(engine::Collider* other) {
+  if (other && (other->CompareTag("GameP") || other->CompareTag("GameA"))) engine::Destroy(Object());
+}
+
+// ---- decorative ball ----
+
+void Item_Qiu::Awake() {
+  std::string path = "Player " + std::to_string(engine::Random::Range(0, 24));
+  if (engine::SceneObject* m = Object()->FindChild(path)) m->SetActive(true);
+}
+
+void Item_Qiu::Update() { Object()->Rotate(engine::Vec3::Up(), 3, engine::Space::Self); }
+
+// ---- chase camera ----
+
+void CameraFollow::Update() {
+  engine::SceneObject* p = Player.Get();
+  if (!p) return;
+  engine::SceneObject* self = Object();
+  self->SetPosition(engine::Vec3{0, 0, p->Position().z - 80});
+  self->SetRotation(engine::Quat::Slerp(self->Rotation(), p->Rotation(), 0.01f));
+}
+
+// ---- crash fade ----
+
+void CameraColor::Start() {
+  ccc = Object()->GetBehaviour<engine::ColorCorrection>();
+  if (engine::SceneObject* parent = Object()->Parent()) p = parent->GetBehaviour<::Player>();
+}
+
+void CameraColor::Update() {
+  engine::ColorCorrection* cc = ccc.Get();
+  ::Player* pl = p.Get();
+  if (!cc || !pl) return;
+  // 0.02 per frame; the ends are snapped so that 50 frames cover the whole way despite float steps.
+  float s = cc->Saturation();
+  if (pl->Hp > 0) {
+    s = s < 1.f ? s + 0.02f : 1.f;
+    if (s > 1.f - 1e-4f) s = 1.f;
+  } else {
+    s = s > 0.f ? s - 0.02f : 0.f;
+    if (s < 1e-4f) s = 0.f;
+  }
+  cc->SetSaturation(s);
+}
+
+// ---- spinners ----
+
+void Rotate::Start() { angle = Object()->LocalEulerAngles(); }
+
+void Rotate::Update() {
+  angle.y += 100.f * engine::Time::DeltaTime();
+  Object()->SetLocalEulerAngles(angle);
+}
+
+void crownRota::Update() { Object()->Rotate(engine::Vec3::Up(), 1, engine::Space::Self); }
+
+void goods::Update() { Object()->Rotate(engine::Vec3::Left(), 1, engine::Space::Self); }
+
+void shanchu::Start() {
+  engine::Tweens::MoveX(Object(), 2, 1)->SetLoops(-1, engine::LoopType::Yoyo)->SetEase(engine::Ease::InOutQuad);
+}
+
+// ---- editor rotation reader ----
+
+GetInspectorRotationValue* GetInspectorRotationValue::Instance = nullptr;
+
+void GetInspectorRotationValue::Awake() { Instance = this; }
+
+void GetInspectorRotationValue::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+engine::Vec3 GetInspectorRotationValue::GetInspectorRotationValueMethod(engine::SceneObject* transform) {
+  // The engine keeps the Euler angles last set on a transform, which is what an editor shows.
+  return transform ? transform->LocalEulerAngles() : engine::Vec3{};
+}

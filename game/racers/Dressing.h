@@ -1,0 +1,83 @@
+// The small behaviours that dress the race: the speed pickup, the decorative ball, the chase camera and its
+// crash fade, and the spinners.
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+
+namespace engine {
+class Collider;
+class ColorCorrection;
+}  // namespace engine
+class GameKernel;
+class Player;
+
+// The speed pickup: drifts along its own y axis and goes when a racer takes it or the race ends.
+class Jiasu_Daoju : public engine::Behaviour {
+ public:
+  void Update() override;
+  void OnTriggerEnter(engine::Collider* other) override;
+
+ private:
+  engine::Handle<GameKernel> kernel_;
+};
+
+// A decorative ball showing one random skin.
+class Item_Qiu : public engine::Behaviour {
+ public:
+  void Awake() override;
+  void Update() override;
+};
+
+class CameraFollow : public engine::Behaviour {
+ public:
+  engine::Handle<engine::SceneObject> Player;
+  void Update() override;
+};
+
+// Fades the picture to grey while the player's racer has no hit points, and back.
+class CameraColor : public engine::Behaviour {
+ public:
+  engine::Handle<engine::ColorCorrection> ccc;
+  engine::Handle<::Player> p;
+
+  void Start() override;
+  void Update() override;
+};
+
+class CameraBloom : public engine::Behaviour {
+ public:
+  GameKernel* gk = nullptr;
+};
+
+class Rotate : public engine::Behaviour {
+ public:
+  engine::Vec3 angle{};
+  void Start() override;
+  void Update() override;
+};
+
+// The leader's crown.
+class crownRota : public engine::Behaviour {
+ public:
+  void Update() override;
+};
+
+class goods : public engine::Behaviour {
+ public:
+  void Update() override;
+};
+
+class shanchu : public engine::Behaviour {
+ public:
+  void Start() override;
+};
+
+// Reads the local Euler angles of a transform as an editor shows them; nothing in the game uses it.
+class GetInspectorRotationValue : public engine::Behaviour {
+ public:
+  static GetInspectorRotationValue* Instance;
+  void Awake() override;
+  void OnDestroy() override;
+  engine::Vec3 GetInspectorRotationValueMethod(engine::SceneObject* transform);
+};
