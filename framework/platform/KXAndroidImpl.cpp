@@ -1,50 +1,29 @@
 // The Android binding and its ad, rating and catalogue services.
 #include "framework/platform/KXAndroidImpl.h"
 
-#include <memory>
-
 #include "engine/Log.h"
 #include "framework/core/KXLog.h"
-
-namespace {
-std::unique_ptr<engine::JavaObject>& PluginSlot() {
-  static std::unique_ptr<engine::JavaObject> slot;
-  return slot;
-}
-}  // namespace
+#include "framework/platform/KXAndroidClass.h"
 
 KXAndroidImpl::KXAndroidImpl() { KXLog::Log("KXAndroidImpl()"); }
 
-engine::JavaObject& KXAndroidImpl::PluginObject() {
-  auto& slot = PluginSlot();
-  // The bridge hands out native objects through a class's constructor, standing for getInstance().
-  if (!slot) slot = std::make_unique<engine::JavaObject>(kPluginClass);
-  return *slot;
-}
+void KXAndroidAD::BannerAdShow(bool aBottom) { KXAndroidClass::GetInstance().BannerAdShow(aBottom); }
 
-void KXAndroidImpl::ResetPluginObject() { PluginSlot().reset(); }
+void KXAndroidAD::BannerAdDestroy() { KXAndroidClass::GetInstance().BannerAdDestroy(); }
 
-void KXAndroidAD::BannerAdShow(bool aBottom) { KXAndroidImpl::PluginObject().Call("BannerAdShow", {aBottom}); }
+bool KXAndroidAD::RewardAdIsReady() { return KXAndroidClass::GetInstance().RewardAdIsReady(); }
 
-void KXAndroidAD::BannerAdDestroy() { KXAndroidImpl::PluginObject().Call("BannerAdDestroy"); }
-
-bool KXAndroidAD::RewardAdIsReady() {
-  return engine::Bridge::AsBool(KXAndroidImpl::PluginObject().Call("RewardAdIsReady"));
-}
-
-bool KXAndroidAD::PageAdIsReady() {
-  return engine::Bridge::AsBool(KXAndroidImpl::PluginObject().Call("PageAdIsReady"));
-}
+bool KXAndroidAD::PageAdIsReady() { return KXAndroidClass::GetInstance().PageAdIsReady(); }
 
 void KXAndroidAD::RewardAdShow(KXBoolAction aBonusAction) {
   bool shown = RewardAdIsReady();
-  if (shown) KXAndroidImpl::PluginObject().Call("RewardAdShow");
+  if (shown) KXAndroidClass::GetInstance().RewardAdShow();
   if (aBonusAction) aBonusAction(shown);
 }
 
 void KXAndroidAD::__不要直接调用PageAdShowNow立刻无条件显示(KXBoolAction aBonusAction) {
   bool shown = PageAdIsReady();
-  if (shown) KXAndroidImpl::PluginObject().Call("PageAdShow");
+  if (shown) KXAndroidClass::GetInstance().PageAdShow();
   if (aBonusAction) aBonusAction(shown);
 }
 

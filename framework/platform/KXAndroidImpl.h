@@ -1,10 +1,9 @@
-// KXAndroidImpl: the phone build's binding. Ads go to the native plugin object com.kx.KXAndroidClass through
-// the Java bridge, events to the vendor analytics SDKs and the plugin, rating and the catalogue to their
+// KXAndroidImpl: the phone build's binding. Ads go to the native plugin object (KXAndroidClass) through the
+// Java bridge, events to the vendor analytics SDKs and the plugin, rating and the catalogue to their
 // dialogues. Bridge failures (a missing class, a Java exception) pass to the caller as engine::BridgeError.
 #pragma once
 #include <functional>
 
-#include "engine/Bridge.h"
 #include "framework/platform/KXImpl.h"
 #include "framework/platform/analytics/KXAndroidEvent.h"
 
@@ -36,11 +35,4 @@ class KXAndroidMoreapps : public IKXMoreApps {
 class KXAndroidImpl : public KXImpl<KXAndroidAD, KXAndroidEvent, KXAndroidRATE, KXAndroidMoreapps> {
  public:
   KXAndroidImpl();
-
-  static constexpr const char* kPluginClass = "com.kx.KXAndroidClass";
-  // The one shared plugin object, made on first use and kept for the process; a failure is not kept, so a
-  // later call tries again.
-  static engine::JavaObject& PluginObject();
-  // Forgets the shared plugin object (a new binding, or a test that replaced the plugin class).
-  static void ResetPluginObject();
 };

@@ -1,6 +1,7 @@
 // Choosing and holding the platform binding.
 #include "framework/platform/KXInterface.h"
 
+#include "framework/platform/KXAndroidClass.h"
 #include "framework/platform/KXAndroidImpl.h"
 #include "framework/platform/KXEmptyImpl.h"
 #include "framework/platform/KXStandaloneImpl.h"
@@ -12,7 +13,7 @@ std::unique_ptr<KXInterface> MakeBinding(std::string_view name) {
   if (name == "standalone") return std::make_unique<KXStandaloneImpl>();
   if (name == "empty") return std::make_unique<KXEmptyImpl>();
   if (name == "android") {
-    KXAndroidImpl::ResetPluginObject();
+    KXAndroidClass::ResetInstance();  // a new binding meets the plugin afresh
     return std::make_unique<KXAndroidImpl>();
   }
   return nullptr;

@@ -2,7 +2,7 @@
 #include "framework/platform/analytics/KXAndroidEvent.h"
 
 #include "framework/core/KXLog.h"
-#include "framework/platform/KXAndroidImpl.h"
+#include "framework/platform/KXAndroidClass.h"
 #include "framework/platform/analytics/KXTencentMTA.h"
 #include "framework/platform/analytics/KXUMeng.h"
 
@@ -21,5 +21,5 @@ void KXAndroidEvent::LogEvent(const std::string& eventName) {
   KXLog::Log(name);
   KXTencentMTA::LogEvent(name);
   KXUMeng::OnEvent(name);
-  KXAndroidImpl::PluginObject().Call("LogEvent", {name});
+  KXAndroidClass::GetInstance().LogEvent(name);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/Bridge.h"
 #include "framework/core/KXLog.h"
+#include "framework/platform/KXAndroidClass.h"
 #include "framework/platform/KXAndroidImpl.h"
 #include "framework/platform/KXEmptyImpl.h"
 #include "framework/platform/KXImpl.h"
@@ -76,12 +77,12 @@ struct FakePlugin {
       });
       return inst;
     };
-    engine::Bridge::Register(KXAndroidImpl::kPluginClass, def);
-    KXAndroidImpl::ResetPluginObject();
+    engine::Bridge::Register(KXAndroidClass::kJavaClass, def);
+    KXAndroidClass::ResetInstance();
   }
   ~FakePlugin() {
-    engine::Bridge::Unregister(KXAndroidImpl::kPluginClass);
-    KXAndroidImpl::ResetPluginObject();
+    engine::Bridge::Unregister(KXAndroidClass::kJavaClass);
+    KXAndroidClass::ResetInstance();
   }
 };
 
@@ -174,7 +175,7 @@ TEST_F(KXInterfaceTest, AndroidShowsOnlyWhatThePluginHasLoaded) {
 }
 
 TEST_F(KXInterfaceTest, AndroidWithoutThePluginPassesTheBridgeFailureOn) {
-  engine::Bridge::Unregister(KXAndroidImpl::kPluginClass);
+  engine::Bridge::Unregister(KXAndroidClass::kJavaClass);
   ASSERT_TRUE(KXInterface::UseBinding("android"));
   EXPECT_THROW(KXInterface::sInstance()->ad()->PageAdIsReady(), engine::BridgeError);
   // Not cached: once the plugin is there the next call reaches it.
