@@ -1,0 +1,43 @@
+// Choosing and holding the platform binding.
+#include "framework/platform/KXInterface.h"
+
+#include "framework/platform/KXAndroidClass.h"
+#include "framework/platform/KXAndroidImpl.h"
+#include "framework/platform/KXEmptyImpl.h"
+#include "framework/platform/KXStandaloneImpl.h"
+
+std::unique_ptr<KXInterface> KXInterface::_sInstance;
+
+namespace {
+std::unique_ptr<KXInterface> MakeBinding(std::string_view name) {
+  if (name == "standalone") return std::make_unique<KXStandaloneImpl>();
+  if (name == "empty") return std::make_unique<KXEmptyImpl>();
+  if (name == "android") {
+    KXAndroidClass::ResetInstance();  // a new binding meets the plugin afresh
+    return std::make_unique<KXAndroidImpl>();
+  }
+  return nullptr;
+}
+}  // namespace
+
+const char* KXInterface::DefaultBindingName() {
+#if defined(__ANDROID__)
+  return "android";
+#else
+  return "standalone";
+#endif
+}
+
+KXInterface* KXInterface::sInstance() {
+  if (!_sInstance) _sInstance = MakeBinding(DefaultBindingName());
+  return _sInstance.get();
+}
+
+bool KXInterface::UseBinding(std::string_view aName) {
+  auto binding = MakeBinding(aName);
+  if (!binding) return false;
+  _sInstance = std::move(binding);
+  return true;
+}
+
+void KXInterface::SetInstance(std::unique_ptr<KXInterface> aBinding) { _sInstance = std::move(aBinding); }
