@@ -13,7 +13,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/config/KXLang.h"
+#include "framework/platform/KXInterface.h"
 #include "scenes/GameScenes.h"
+#include "scenes/ads/AdCanvases.h"
 
 namespace app {
 
@@ -52,6 +54,9 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   }
   scenes::RegisterAll(e);
   KXLang::RegisterPackagedTable(e.Res());
+  scenes::RegisterAdCanvases(e.Res());
+  // --ads: the desktop plays simulated ads (standalone) or none (empty); chosen before anything asks for one.
+  KXInterface::UseBinding(o.ads);
   // --lang overrides the language that start-up selects from the desktop's locale.
   if (o.lang != "auto")
     KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
