@@ -4,6 +4,7 @@
 #include "engine/Random.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "framework/core/KXPool.h"
 #include "game/progression/GamePool.h"
 
 namespace {
@@ -11,7 +12,10 @@ constexpr float kSegmentLength = 1180.f;
 constexpr float kBehindCamera = 300.f;
 }  // namespace
 
-void Tunnle::Start() { PlayerCamera = engine::Find("PlayerCamera"); }
+void Tunnle::Start() {
+  PlayerCamera = engine::Find("PlayerCamera");
+  tunnle_ = engine::Find("Tunnle");
+}
 
 void Tunnle::Update() {
   engine::SceneObject* cam = PlayerCamera.Get();
@@ -26,7 +30,7 @@ void Tunnle::Update() {
     if (engine::SceneObject* next = GamePool::Guan管道(this)) {
       next->SetName("guan");
       next->SetPosition(engine::Vec3{0, 0, z + kSegmentLength});
-      next->SetParent(engine::Find("Tunnle"), true);
+      next->SetParent(tunnle_.Get(), true);
       P = next;
     }
   } else if (name == "FD" && near) {
@@ -35,11 +39,17 @@ void Tunnle::Update() {
       next->SetName("FD");
       next->SetPosition(engine::Vec3{0, 0, z + kSegmentLength});
       next->SetRotation(engine::Quat::Euler(90, 0, 0));
-      next->SetParent(engine::Find("Tunnle"), true);
+      next->SetParent(tunnle_.Get(), true);
       P = next;
     }
   }
-  if (z < camZ - kBehindCamera) engine::Destroy(self);
+  if (z < camZ - kBehindCamera) {
+    // A segment the pool handed out goes back to it (and lays again when reused); the first ones, built with
+    // the scenery, are destroyed.
+    KXSpawnPool* pool = KXPool::GetSpawnPool(self->GetScene());
+    if (pool && pool->IsSpawned(self)) GamePool::Despawn(self);
+    else engine::Destroy(self);
+  }
 }
 
 void Tunnle::OnMessage(std::string_view message, const std::any&) {

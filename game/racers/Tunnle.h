@@ -21,6 +21,9 @@ class Tunnle : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void OnMessage(std::string_view message, const std::any& arg) override;
+
+ private:
+  engine::Handle<engine::SceneObject> tunnle_;  // the parent of every segment, "Tunnle"
 };
 
 class TunnleCon : public engine::Behaviour {

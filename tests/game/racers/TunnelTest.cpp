@@ -3,6 +3,7 @@
 
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/Renderer.h"
+#include "game/progression/GamePool.h"
 #include "game/racers/Dressing.h"
 #include "game/racers/Player.h"
 #include "game/racers/Tunnle.h"
@@ -83,12 +84,20 @@ TEST_F(TunnelTest, SegmentsGo300BehindTheCameraWhateverTheirName) {
   EXPECT_FALSE(hb);
 }
 
-TEST_F(TunnelTest, AReusedSegmentLaysAgain) {
-  SceneObject* s = Segment("guan", 5000);
-  auto* t = s->GetBehaviour<Tunnle>();
-  t->count执行次数 = 1;
-  s->SendMessage("OnDespawned");
-  EXPECT_EQ(t->count执行次数, 0);
+TEST_F(TunnelTest, PooledSegmentsGoBackToThePoolAndLayAgainWhenReused) {
+  cam->SetPosition({0, 0, 1000});
+  SceneObject* first = Segment("guan", 1050);
+  w.Step();
+  SceneObject* laid = first->GetBehaviour<Tunnle>()->P.Get();
+  ASSERT_NE(laid, nullptr);
+  w.Step();
+  cam->SetPosition({0, 0, 2230 + 301});
+  w.Step(2);
+  EXPECT_TRUE(laid->IsLive());  // back in the pool, not destroyed
+  EXPECT_FALSE(laid->ActiveSelf());
+  EXPECT_EQ(laid->GetBehaviour<Tunnle>()->count执行次数, 0);
+  SceneObject* again = GamePool::Guan管道(gk);
+  EXPECT_EQ(again, laid);
 }
 
 TEST_F(TunnelTest, SceneryTakesOneRandomMaterialPerKind) {

@@ -1,0 +1,56 @@
+// The game's procedural art: the palette, the shared materials (obstacle colours, tunnel sceneries, ball
+// skins), the interface pictures (panels, buttons, markers, crown) and the level badges. Everything is drawn
+// in code once per process on first use and shared by every scene build afterwards.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Math.h"
+#include "engine/render/Material.h"
+
+namespace scenes::art {
+
+// Course geometry every piece of scene data agrees on.
+inline constexpr float kTubeRadius = 30.f;     // the tube's wall, around the world z axis
+inline constexpr float kRacerY = -27.f;        // where racers run (ball centre)
+inline constexpr float kBallRadius = 3.f;      // so the ball touches the wall
+inline constexpr float kSegmentLength = 1180.f;
+inline constexpr int kSkinCount = 24;
+inline constexpr int kBadgeCount = 27;         // levels 1 to 25, the next badge of level 25, AI level 26
+
+// One tunnel scenery: its tube and wind-tunnel material choices and the menu's tint.
+struct Scenery {
+  std::vector<engine::MaterialRef> guan;  // tube materials (one is drawn per race)
+  std::vector<engine::MaterialRef> fd;    // wind-tunnel materials
+  engine::Color fog;                      // background and fog colour
+};
+
+struct Art {
+  // Obstacle colours, indexed by the race's colour scheme (0 to 10) and beyond.
+  std::vector<engine::MaterialRef> zaColor;
+  // Neutral material obstacle pieces carry until they pop up in the race colour.
+  engine::MaterialRef zaHidden;
+  std::vector<Scenery> sceneries;
+  // Ball skins: the two colours of a skin, its ball material and trail colours.
+  std::array<engine::Color, kSkinCount> skinA{}, skinB{};
+  std::array<engine::MaterialRef, kSkinCount> skin{};
+  engine::MaterialRef pickup, pickupGlow, finish, finishStripe, confetti, crown, windStreak;
+
+  // Interface pictures, white unless noted so an image's colour tints them.
+  engine::SpriteRef panel, button, pill, disc, ring, barBack, barFill, coin, markerAI, markerLead, markerMe,
+      crownIcon, star, arrow;
+  std::vector<engine::SpriteRef> badges;  // kBadgeCount, badge of level L at L - 1
+
+  // Colours of the interface.
+  static constexpr engine::Color kInk = engine::Color::RGB8(60, 40, 90);
+  static constexpr engine::Color kAccent = engine::Color::RGB8(255, 90, 150);
+  static constexpr engine::Color kGold = engine::Color::RGB8(255, 200, 40);
+  static constexpr engine::Color kSky = engine::Color::RGB8(80, 190, 255);
+  static constexpr engine::Color kMint = engine::Color::RGB8(60, 220, 150);
+};
+
+// The process-wide art, built on first call.
+const Art& Get();
+
+}  // namespace scenes::art

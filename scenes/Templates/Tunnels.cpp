@@ -1,0 +1,107 @@
+// The tunnel: the pool's segments "Guan" (a ringed tube) and "FD" (wind streaks rushing past), and one
+// scenery template per colour family. A segment at z covers the tube from z - 1180 to z, plus a short lead a
+// hair outside the wall so the far end never shows an opening while the next segment is not laid yet.
+#include <memory>
+#include <string>
+
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/MeshGen.h"
+#include "engine/render/Renderer.h"
+#include "game/racers/Tunnle.h"
+#include "scenes/Art/Art.h"
+#include "scenes/Art/SceneryTint.h"
+#include "scenes/Templates/Templates.h"
+
+namespace scenes {
+
+namespace {
+
+using namespace engine;
+constexpr float kL = art::kSegmentLength;
+constexpr float kR = art::kTubeRadius;
+
+// The tube of one "guan" segment under `seg` (the segment's own object carries Tunnle).
+MeshRenderer* GuanBody(SceneObject& seg, const MaterialRef& m) {
+  SceneObject* tube = seg.AddChild("Tube");
+  tube->SetLocalPosition({0, 0, -kL});
+  auto* r = tube->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR, kL, 36, true, {6, 40}), m);
+  SceneObject* lead = seg.AddChild("Lead");
+  lead->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR + 0.3f, 300, 36, true, {6, 10}), m);
+  return r;
+}
+
+// The streaks of one "FD" segment. The segment object stands turned by (90, 0, 0), so its local y runs along
+// the course; the streaks sit on a child turned back to the world's axes.
+ParticleSystem* FdBody(SceneObject& seg, const MaterialRef& m) {
+  SceneObject* s = seg.AddChild("Wind");
+  s->SetLocalPosition({0, -kL, 0});
+  s->SetLocalEulerAngles({-90, 0, 0});
+  s->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR - 1.5f, kL, 24, true, {3, 12}), m);
+  auto* ps = s->AddBehaviour<ParticleSystem>();
+  ps->main.duration = 2;
+  ps->main.loop = true;
+  ps->main.startLifetime = 1.2f;
+  ps->main.startSpeed = MinMaxFloat::Between(-260, -180);
+  ps->main.startSize = MinMaxFloat::Between(0.4f, 0.9f);
+  ps->main.startColor = Color(1, 1, 1, 0.55f);
+  ps->main.maxParticles = 40;
+  ps->emission.rateOverTime = 24;
+  ps->shape.type = ParticleShapeType::Box;
+  ps->shape.boxSize = {2 * kR - 8, 2 * kR - 8, kL};
+  return ps;
+}
+
+void GuanSegment(SceneObject& root) {
+  root.AddBehaviour<Tunnle>();
+  auto* r = GuanBody(root, art::Get().sceneries[0].guan[0]);
+  (void)r;
+  root.AddBehaviour<SceneryTint>();
+}
+
+void FdSegment(SceneObject& root) {
+  root.AddBehaviour<Tunnle>();
+  FdBody(root, art::Get().sceneries[0].fd[0]);
+  root.AddBehaviour<SceneryTint>()->wind = true;
+}
+
+// A scenery: the first tube segment and wind segment, which chain themselves on, and a piece behind the
+// start that covers the camera until it is left behind.
+void Scenery(SceneObject& root, int index) {
+  const art::Scenery& s = art::Get().sceneries[static_cast<size_t>(index)];
+  auto* con = root.AddBehaviour<TunnleCon>();
+  con->guan_m = s.guan;
+  con->FD_m = s.fd;
+  root.AddBehaviour<SceneryLink>();
+
+  SceneObject* back = root.AddChild("Back");
+  back->AddBehaviour<Tunnle>();
+  MeshRenderer* backTube = GuanBody(*back, s.guan[0]);
+  SceneObject* guan = root.AddChild("guan");
+  guan->SetLocalPosition({0, 0, kL});
+  guan->AddBehaviour<Tunnle>();
+  MeshRenderer* tube = GuanBody(*guan, s.guan[0]);
+  for (MeshRenderer* r : {backTube, tube}) {
+    con->guan.push_back(r->Object());
+    con->guan.push_back(r->Object()->Parent()->FindChild("Lead"));
+  }
+  SceneObject* fd = root.AddChild("FD");
+  fd->SetLocalPosition({0, 0, kL});
+  fd->SetLocalEulerAngles({90, 0, 0});
+  fd->AddBehaviour<Tunnle>();
+  con->FD.push_back(FdBody(*fd, s.fd[0]));
+}
+
+}  // namespace
+
+TunnelTemplates RegisterTunnels(Resources& res) {
+  TunnelTemplates t;
+  for (size_t i = 0; i < art::Get().sceneries.size(); ++i) {
+    int idx = static_cast<int>(i);
+    t.sceneries.push_back(res.AddTemplate("Tunnles" + std::to_string(i), [idx](SceneObject& r) { Scenery(r, idx); }));
+  }
+  t.guan = res.AddTemplate("Guan", GuanSegment);
+  t.fd = res.AddTemplate("FD", FdSegment);
+  return t;
+}
+
+}  // namespace scenes
