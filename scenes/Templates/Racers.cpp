@@ -232,7 +232,8 @@ SceneObject* BuildFinish(Scene& scene) {
   stop->SetTag("Stop");
   stop->SetLocalPosition({0, 0, 400});
   stop->AddBehaviour<BoxCollider>(Vec3{2 * art::kTubeRadius, 2 * art::kTubeRadius, 10});
-  root->SetPosition({0, 0, -5000});  // out of sight until the course builder places it
+  // Far ahead until the course builder places it: moving in from behind would sweep it through the racers.
+  root->SetPosition({0, 0, 200000});
   return root;
 }
 

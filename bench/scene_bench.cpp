@@ -1,0 +1,33 @@
+// Building the main scene: loading "main" from its registered builder (interface, racer, camera, finish
+// line, previews and every behaviour's references), measured per load once the art and templates exist.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "scenes/GameScenes.h"
+
+namespace {
+
+void BM_BuildMainScene(benchmark::State& state) {
+  engine::EngineConfig c;
+  c.openStore = false;
+  c.logToFile = false;
+  c.seeded = true;
+  engine::Engine eng(c);
+  std::string err;
+  eng.Start(err);
+  scenes::RegisterAll(eng);
+  eng.Scenes().Register("empty", [](engine::Scene&) {});
+  eng.Scenes().Load("main");  // first load draws the shared art
+  for (auto _ : state) {
+    eng.Scenes().Load("main");
+    state.PauseTiming();
+    eng.Scenes().Load("empty");
+    state.ResumeTiming();
+  }
+  state.counters["budget_ms"] = 30;
+}
+BENCHMARK(BM_BuildMainScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace

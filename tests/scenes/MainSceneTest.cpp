@@ -1,0 +1,218 @@
+// The main scene's data: every object, child path, field reference and resource the race reaches exists, the
+// obstacle templates are sound pieces on the tube wall, and a race started through the start control lays its
+// course from these templates.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/ColorCorrection.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIDriver.h"
+#include "game/progression/AMoney.h"
+#include "game/progression/ZMoney.h"
+#include "game/race/GameKernel.h"
+#include "game/racers/AQZA.h"
+#include "game/racers/Dressing.h"
+#include "game/racers/GameAI.h"
+#include "game/racers/Player.h"
+#include "game/racers/Tunnle.h"
+#include "game/racers/ZA.h"
+#include "scenes/GameScenes.h"
+#include "scenes/Interface.h"
+#include "scenes/Templates/Templates.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+using namespace engine;
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  testing_support::TestWorld w;
+  GameKernel* k = nullptr;
+  void SetUp() override {
+    scenes::RegisterAll(w.E());
+    ASSERT_TRUE(w.E().Scenes().Load("main"));
+    w.Step(2);
+    SceneObject* ko = Find("GameKernel");
+    ASSERT_NE(ko, nullptr);
+    k = ko->GetBehaviour<GameKernel>();
+    ASSERT_NE(k, nullptr);
+  }
+  SceneObject* Root(const char* name) { return w.E().Scenes().ActiveScene()->FindRoot(name); }
+};
+
+TEST_F(MainSceneTest, NamedObjectsAndChildPathsExist) {
+  const char* paths[] = {"GameKernel", "Player", "Player/Player", "Player/Player/crown", "Player/Player/Trail/0",
+                         "Player/Player/Trail/23", "Player/Left", "Player/Right", "Player/down",
+                         "Player/PlayerCamera", "Player/PlayerCamera/ZADead", "Tunnle", "ZAPrefab", "ZhongDian",
+                         "ZhongDian/zhipian", "ZhongDian/Stop", "ZhongDian/Line", "Canvas/main/Jinbi",
+                         "Canvas/main/Tip", "Canvas/Cs/Speed/Text", "Canvas/Resurrection/Time",
+                         "Canvas/Resurrection/Back", scenes::kStartControl, scenes::kShopControl,
+                         scenes::kLevelUpControl, scenes::kReviveControl, scenes::kDeclineControl};
+  for (const char* p : paths) {
+    std::string s(p);
+    size_t slash = s.find('/');
+    SceneObject* r = Root(s.substr(0, slash).c_str());
+    ASSERT_NE(r, nullptr) << p;
+    if (slash != std::string::npos) {
+      EXPECT_NE(r->FindChild(s.substr(slash + 1)), nullptr) << p;
+    }
+  }
+  for (const char* n : {"Left", "Right", "down"}) EXPECT_EQ(Root("Player")->FindChild(n)->Tag(), "P");
+  EXPECT_EQ(Root("Player")->Tag(), "GameP");
+  EXPECT_EQ(Root("ZhongDian")->FindChild("Line")->Tag(), "ZhongDian");
+  EXPECT_EQ(Root("ZhongDian")->FindChild("Stop")->Tag(), "Stop");
+  EXPECT_FALSE(Root("Canvas")->FindChild("Cs")->ActiveSelf());
+  for (const char* c : {scenes::kStartControl, scenes::kReviveControl, scenes::kDeclineControl})
+    EXPECT_NE(Root("Canvas")->FindChild(std::string(c).substr(7))->GetBehaviour<Button>(), nullptr) << c;
+}
+
+TEST_F(MainSceneTest, EveryBehaviourFieldReferenceIsSet) {
+  // The race controller.
+  for (const void* p : std::initializer_list<const void*>{k->Player, k->main_gb, k->Game_gb, k->ZhongDian_gb, k->Time_text,
+                                              k->Resurrection_gb, k->Continue_gb, k->ResurrectionTime_text,
+                                              k->GameSlipe_text, k->TRACK_text, k->RanKinSlipe, k->me, k->GameEnd,
+                                              k->PlayerNotWin.get(), k->GameWin_gb, k->LevelSlipe_im,
+                                              k->LevelSlipeGame_im, k->LevelUp_gb, k->LevelUp_tip_gb,
+                                              k->shop_tip_gb, k->PlayerLast, k->PlayerRanKing_text, k->liz,
+                                              k->AI.get(), k->AINo.get(), k->Jiasu.get()})
+    EXPECT_NE(p, nullptr);
+  EXPECT_GE(k->ZAPrefab.size(), 22u);
+  EXPECT_GE(k->GTZA.size(), 2u);
+  EXPECT_GE(k->GTCT.size(), 2u);
+  EXPECT_GE(k->Tunnles.size(), 3u);
+  EXPECT_EQ(k->Tunnles_On.size(), k->Tunnles.size());
+  EXPECT_GE(k->Level_sp.size(), 27u);
+  EXPECT_EQ(k->Level_im.size(), 2u);
+  EXPECT_EQ(k->AddName.size(), 2u);
+  EXPECT_EQ(k->No1.size(), 2u);
+  EXPECT_EQ(k->GameRanKing.size(), 5u);
+  EXPECT_EQ(k->win_gb.size(), 2u);
+  EXPECT_EQ(k->great_gb.size(), 2u);
+  EXPECT_EQ(k->lose_gb.size(), 2u);
+  EXPECT_GE(k->GameItem_gb.size(), 2u);
+  ASSERT_FALSE(k->mainUI_anim.empty());
+  ASSERT_FALSE(k->GameUI_anim.empty());
+  for (auto* a : k->mainUI_anim) EXPECT_TRUE(a && a->HasParameter("OK"));
+  for (auto* a : k->GameUI_anim) EXPECT_TRUE(a && a->HasParameter("OK"));
+  EXPECT_GE(k->mainUI_anim[0]->Controller()->StateIndex("Setup_out"), 0);
+  EXPECT_GE(k->GameUI_anim[0]->Controller()->StateIndex("RankinSlipe_out"), 0);
+  for (auto& t : k->ZAPrefab) EXPECT_NE(t, nullptr);
+  EXPECT_NE(k->Resurrection_gb->FindChild("Time"), nullptr);
+  EXPECT_NE(k->Resurrection_gb->FindChild("Back"), nullptr);
+  EXPECT_NE(k->LevelUp_gb->FindChild("T"), nullptr);
+  EXPECT_NE(k->main_gb->FindChild("Tip"), nullptr);
+  SceneObject* lvlPanel = k->LevelSlipeGame_im->Object()->Parent()->Parent();
+  EXPECT_NE(lvlPanel->FindChild("level"), nullptr);
+  EXPECT_NE(lvlPanel->FindChild("nextlevel"), nullptr);
+
+  // The catalogue, the player's racer, the camera and the coin counter.
+  auto* aq = Find("GameKernel")->GetBehaviour<AQZA>();
+  ASSERT_NE(aq, nullptr);
+  EXPECT_EQ(aq->ZAPrefab.size(), k->ZAPrefab.size());
+  EXPECT_GE(aq->ZAColor.size(), 11u);
+  auto* p = k->Player->GetBehaviour<Player>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->CameraP);
+  EXPECT_TRUE(p->TR);
+  ASSERT_FALSE(p->Quicken.empty());
+  for (auto& q : p->Quicken) EXPECT_TRUE(q);
+  EXPECT_NE(k->Player->GetBehaviour<CapsuleCollider>(), nullptr);
+  auto* sphere = k->Player->FindChild("Player")->GetBehaviour<Sphere>();
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_TRUE(sphere->P);
+  ASSERT_EQ(sphere->Players.size(), 24u);
+  for (auto& b : sphere->Players) EXPECT_TRUE(b);
+  SceneObject* cam = k->Player->FindChild("PlayerCamera");
+  EXPECT_TRUE(cam->GetBehaviour<CameraFollow>()->Player);
+  EXPECT_TRUE(cam->GetBehaviour<CameraColor>()->ccc);
+  EXPECT_TRUE(cam->GetBehaviour<CameraColor>()->p);
+  SceneObject* coins = Root("Canvas")->FindChild("main/Jinbi");
+  ASSERT_NE(coins->GetBehaviour<ZMoney>(), nullptr);
+  EXPECT_NE(coins->GetBehaviour<ZMoney>()->Money_text, nullptr);
+  EXPECT_NE(coins->GetBehaviour<AMoney>(), nullptr);
+}
+
+TEST_F(MainSceneTest, PackagedResourcesResolve) {
+  Resources& res = w.E().Res();
+  for (const char* n : {"Guan", "FD", "ZADead", "JinBiLizi", "AINo", "AddMoneyAnimation", "JinBi"})
+    EXPECT_NE(res.LoadTemplate(n), nullptr) << n;
+  for (const char* n : {"Music/BtnDown", "Music/JinBi", "Music/CollisionMusic", "Music/DayMoneyLevelUp", "Music/win",
+                        "Music/lose", "Music/bgm"}) {
+    auto t = res.LoadTemplate(n);
+    ASSERT_NE(t, nullptr) << n;
+    auto obj = t->Build();
+    auto* src = obj->GetBehaviour<AudioSource>();
+    ASSERT_NE(src, nullptr) << n;
+    EXPECT_GT(src->ClipLength(), 0.02f) << n;
+  }
+  // The pool's burst effect and segments carry what their users take from them.
+  EXPECT_NE(res.LoadTemplate("ZADead")->Build()->GetBehaviour<ParticleSystem>(), nullptr);
+  EXPECT_NE(res.LoadTemplate("Guan")->Build()->GetBehaviour<Tunnle>(), nullptr);
+  EXPECT_NE(res.LoadTemplate("FD")->Build()->GetBehaviour<Tunnle>(), nullptr);
+}
+
+// Every obstacle template: pieces are the root's direct children, "ZA" triggers on the obstacle layer with
+// the obstacle behaviours, lying against the tube wall; solid obstacles carry GTZA.
+TEST_F(MainSceneTest, ObstacleTemplatesAreWallPieces) {
+  auto check = [](const TemplateRef& t, bool solid) {
+    auto root = t->Build();
+    EXPECT_NE(root->GetBehaviour<ZACollision>(), nullptr) << t->Name();
+    EXPECT_EQ(root->GetBehaviour<GTZA>() != nullptr, solid) << t->Name();
+    ASSERT_GT(root->ChildCount(), 0u) << t->Name();
+    for (size_t i = 0; i < root->ChildCount(); ++i) {
+      SceneObject* c = root->Child(i);
+      EXPECT_EQ(c->Tag(), "ZA") << t->Name();
+      EXPECT_EQ(c->Layer(), scenes::kObstacleLayer) << t->Name();
+      EXPECT_NE(c->GetBehaviour<BoxCollider>(), nullptr) << t->Name();
+      EXPECT_NE(c->GetBehaviour<ZA>(), nullptr) << t->Name();
+      EXPECT_TRUE(c->GetBehaviour<ZAAnimator>() || c->GetBehaviour<ZAAnimator1>()) << t->Name();
+      auto* r = c->GetBehaviour<MeshRenderer>();
+      ASSERT_NE(r, nullptr);
+      // The piece reaches the racers' running radius (27) and stays inside the wall (30).
+      Bounds b = r->WorldBounds();
+      float r0 = std::hypot(b.center.x, b.center.y);
+      EXPECT_LE(r0, 30.f) << t->Name();
+      EXPECT_GE(r0, 18.f) << t->Name();
+    }
+  };
+  for (auto& t : k->ZAPrefab) check(t, false);
+  for (auto& t : k->GTZA) check(t, true);
+  for (auto& t : k->GTCT) check(t, false);
+  int spinning = 0, scaled = 0;
+  for (auto& t : k->ZAPrefab) {
+    auto root = t->Build();
+    spinning += root->Child(0)->GetBehaviour<ZARotation>() != nullptr;
+    scaled += root->LocalScale().z > 1.f;
+  }
+  EXPECT_GE(spinning, 3);
+  EXPECT_GE(scaled, 3);
+}
+
+TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
+  ASSERT_TRUE(UIDriver::Tap(scenes::kStartControl));
+  ASSERT_TRUE(w.StepUntil([&] { return k->Gc == GameCondition::Game; }, 400)) << static_cast<int>(k->Gc);
+  EXPECT_EQ(k->AIpool.size(), 4u);
+  for (SceneObject* ai : k->AIpool)
+    for (const char* path : {"AI", "AI/Canvas/RanKing", "AI/Canvas/name", "AI/Canvas/Level", "AI/crown",
+                             "AI/Quicken", "AI/Left", "AI/Right", "AI/down", "AI/Player 0", "AI/Trail/23"})
+      EXPECT_NE(ai->FindChild(path), nullptr) << path;
+  EXPECT_GT(Root("ZAPrefab")->ChildCount(), 10u);
+  EXPECT_GT(k->ZhongDian_gb->Position().z, 10000.f);
+  // The tunnel lays its segments as the camera rolls on.
+  w.Step(600);
+  EXPECT_GT(Root("Tunnle")->ChildCount(), 0u);
+}
+
+}  // namespace
