@@ -1,5 +1,6 @@
-// The object pool once warm: spawning and despawning course pieces, a watched sound and an effect, with the
-// frames that run the sound watches and the effect's delayed despawn, must allocate nothing.
+// The object pool once warm (spawning and despawning course pieces, a watched sound and an effect, with the
+// frames that run the sound watches and the effect's delayed despawn) and the balance label's refresh must
+// allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,7 +11,10 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "framework/core/KXPool.h"
+#include "game/progression/GamePref.h"
+#include "game/progression/ZMoney.h"
 
 namespace {
 
@@ -69,5 +73,31 @@ void BM_PoolWarmCycle(benchmark::State& state) {
   state.counters["ms_per_cycle"] = cycles ? seconds * 1e3 / static_cast<double>(cycles) : 0;
 }
 BENCHMARK(BM_PoolWarmCycle);
+
+// The balance label's per-frame refresh, with the balance changing now and then as coins are paid.
+void BM_ZMoneyRefresh(benchmark::State& state) {
+  auto e = MakeEngine();
+  Text* label = nullptr;
+  e->Scenes().Register("hud", [&](Scene& s) {
+    SceneObject* o = s.CreateObject("Jinbi");
+    label = o->AddBehaviour<Text>();
+    o->AddBehaviour<ZMoney>()->Money_text = label;
+  });
+  e->Scenes().Load("hud");
+  auto* z = Find("Jinbi")->GetBehaviour<ZMoney>();
+  GamePref::sInstance().MoneyNum(std::string("123456789012"));
+  z->Update();
+  std::uint64_t frames = 0, allocs = 0;
+  for (auto _ : state) {
+    bench::AllocScope scope;
+    z->Update();
+    allocs += scope.Count();
+    ++frames;
+  }
+  benchmark::DoNotOptimize(label->text.data());
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+  state.counters["budget_allocs"] = 0;
+}
+BENCHMARK(BM_ZMoneyRefresh);
 
 }  // namespace

@@ -54,7 +54,9 @@ void AddMoneyAnimatoion::ThrowOne(const Zone& aZone) {
     auto i = static_cast<size_t>(aZone.startIndex);
     if (i < Start_pos.size() && Start_pos[i]) start = Start_pos[i]->Position();
   }
-  engine::SceneObject* coin = engine::Instantiate(*money, start, Object()->Rotation());
+  // Beside the effect (under its parent, in world placement), so that a sprite thrown inside a canvas is drawn
+  // by it; the effect itself goes before its sprites arrive.
+  engine::SceneObject* coin = engine::Instantiate(*money, start, Object()->Rotation(), Object()->Parent());
   engine::Tweens::Scale(coin, engine::Vec3(1, 1, 1), kHopSeconds);
   float x = engine::Random::Range(aZone.xMin, aZone.xMax);
   float y = engine::Random::Range(aZone.yMin, aZone.yMax);
