@@ -9,6 +9,7 @@
 #include "engine/ui/UIRect.h"
 #include "scenes/Art/Art.h"
 #include "scenes/MainScene.h"
+#include "scenes/ShopScene.h"
 #include "scenes/Templates/Templates.h"
 
 namespace scenes {
@@ -37,6 +38,7 @@ void RegisterAll(engine::Engine& engine) {
   RegisterTemplates(engine.Res());
   auto& sm = engine.Scenes();
   if (!sm.IsRegistered("main")) sm.Register("main", BuildMain);
+  RegisterShopScene(engine);
 }
 
 const char* StartScene() { return "main"; }
