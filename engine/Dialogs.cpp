@@ -5,12 +5,12 @@
 
 namespace engine {
 
-int Dialogs::Show(DialogSpec spec, Answer answer) {
-  if (spec.buttons.empty()) spec.buttons.push_back("OK");
-  Log::Info("dialog: " + spec.title + ": " + spec.message);
-  shown_.push_back(spec);
+int Dialogs::Show(DialogContent content, Answer answer) {
+  if (content.buttons.empty()) content.buttons.push_back("OK");
+  Log::Info("dialog: " + content.title + ": " + content.message);
+  shown_.push_back(content);
   int id = nextId_++;
-  open_.push_back({id, std::move(spec), std::move(answer)});
+  open_.push_back({id, std::move(content), std::move(answer)});
   return id;
 }
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct DialogSpec {
+struct DialogContent {
   std::string title;
   std::string message;
   std::vector<std::string> buttons;  // one or two; index 0 is the positive button
@@ -20,16 +20,16 @@ class Dialogs {
   using Answer = std::function<void(int button)>;
   struct Open {
     int id;
-    DialogSpec spec;
+    DialogContent content;
     Answer answer;
   };
 
-  int Show(DialogSpec spec, Answer answer = nullptr);
+  int Show(DialogContent content, Answer answer = nullptr);
   // Answers an open dialog: runs its callback once and closes it. False when it is not open.
   bool AnswerDialog(int id, int button);
   bool AnswerTop(int button);
   const std::vector<Open>& OpenDialogs() const { return open_; }
-  const std::vector<DialogSpec>& ShownLog() const { return shown_; }
+  const std::vector<DialogContent>& ShownLog() const { return shown_; }
   void ClearLog() { shown_.clear(); }
   // Headless: the answers given to the next dialogs, oldest first, one per frame.
   void ScriptAnswers(std::vector<int> buttons);
@@ -37,7 +37,7 @@ class Dialogs {
 
  private:
   std::vector<Open> open_;
-  std::vector<DialogSpec> shown_;
+  std::vector<DialogContent> shown_;
   std::deque<int> script_;
   int nextId_ = 1;
 };

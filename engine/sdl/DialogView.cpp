@@ -46,7 +46,7 @@ std::vector<std::string> WrapText(const std::string& text, int px, float maxWidt
   return out;
 }
 
-DialogLayout LayoutDialog(const DialogSpec& spec, int screenW, int screenH, TextCache& text) {
+DialogLayout LayoutDialog(const DialogContent& content, int screenW, int screenH, TextCache& text) {
   DialogLayout L;
   float w = static_cast<float>(screenW), h = static_cast<float>(screenH);
   float unit = std::min(w, h * 0.5625f);
@@ -55,7 +55,7 @@ DialogLayout LayoutDialog(const DialogSpec& spec, int screenW, int screenH, Text
   L.buttonSize = L.messageSize;
   float panelW = unit * 0.84f;
   float pad = unit * 0.05f;
-  L.lines = WrapText(spec.message, L.messageSize, panelW - 2 * pad, text);
+  L.lines = WrapText(content.message, L.messageSize, panelW - 2 * pad, text);
   float lineH = static_cast<float>(L.messageSize) * 1.35f;
   float buttonH = static_cast<float>(L.buttonSize) * 2.4f;
   float panelH = pad + static_cast<float>(L.titleSize) * 1.6f + lineH * static_cast<float>(L.lines.size()) + pad +
@@ -65,7 +65,7 @@ DialogLayout LayoutDialog(const DialogSpec& spec, int screenW, int screenH, Text
   L.titleY = top - pad - static_cast<float>(L.titleSize) * 1.1f;
   float y = L.titleY - static_cast<float>(L.titleSize) * 0.5f - lineH;
   for (size_t i = 0; i < L.lines.size(); ++i, y -= lineH) L.lineY.push_back(y);
-  size_t n = std::max<size_t>(1, spec.buttons.size());
+  size_t n = std::max<size_t>(1, content.buttons.size());
   float gap = pad * 0.6f;
   float bw = (panelW - 2 * pad - gap * static_cast<float>(n - 1)) / static_cast<float>(n);
   for (size_t i = 0; i < n; ++i)

@@ -24,7 +24,7 @@ struct DialogLayout {
   std::vector<PixelRect> buttons;
 };
 
-DialogLayout LayoutDialog(const DialogSpec& spec, int screenW, int screenH, TextCache& text);
+DialogLayout LayoutDialog(const DialogContent& content, int screenW, int screenH, TextCache& text);
 // Splits text into lines no wider than maxWidth (by words, or by characters for text without spaces).
 std::vector<std::string> WrapText(const std::string& text, int pixelSize, float maxWidth, TextCache& tc);
 

@@ -133,8 +133,8 @@ void GlRenderer::DrawDialogs(Engine& engine) {
   const auto& open = engine.Dialog().OpenDialogs();
   hasDialog_ = !open.empty();
   if (!hasDialog_) return;
-  const auto& spec = open.back().spec;
-  dialog_ = LayoutDialog(spec, width_, height_, text_);
+  const auto& content = open.back().content;
+  dialog_ = LayoutDialog(content, width_, height_, text_);
   glDisable(GL_DEPTH_TEST);
   batch_.Begin(width_, height_);
   batch_.Rect(textures_.White(), 0, 0, static_cast<float>(width_), static_cast<float>(height_), {0, 0, 0, 0.55f});
@@ -146,14 +146,14 @@ void GlRenderer::DrawDialogs(Engine& engine) {
       batch_.Rect(t->texture, std::round(cx - w / 2), std::round(cy - h / 2), w, h, c, true);
     }
   };
-  label(spec.title, dialog_.titleSize, P.x + P.w / 2, dialog_.titleY, {0.1f, 0.12f, 0.2f, 1});
+  label(content.title, dialog_.titleSize, P.x + P.w / 2, dialog_.titleY, {0.1f, 0.12f, 0.2f, 1});
   for (size_t i = 0; i < dialog_.lines.size(); ++i)
     label(dialog_.lines[i], dialog_.messageSize, P.x + P.w / 2, dialog_.lineY[i], {0.25f, 0.27f, 0.35f, 1});
   for (size_t i = 0; i < dialog_.buttons.size(); ++i) {
     const auto& B = dialog_.buttons[i];
     Color fill = i == 0 ? Color{0.20f, 0.55f, 1.0f, 1} : Color{0.85f, 0.87f, 0.92f, 1};
     batch_.Rect(rounded_, B.x, B.y, B.w, B.h, fill);
-    std::string text = i < spec.buttons.size() ? spec.buttons[i] : "OK";
+    std::string text = i < content.buttons.size() ? content.buttons[i] : "OK";
     label(text, dialog_.buttonSize, B.x + B.w / 2, B.y + B.h / 2, i == 0 ? Color::White() : Color{0.15f, 0.17f, 0.25f, 1});
   }
   batch_.Flush();

@@ -300,7 +300,7 @@ class SdlBackend : public Backend {
   bool DialogKey(Engine& engine, SDL_Keycode k) {
     const auto& open = engine.Dialog().OpenDialogs();
     if (open.empty()) return false;
-    int n = static_cast<int>(open.back().spec.buttons.size());
+    int n = static_cast<int>(open.back().content.buttons.size());
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) engine.Dialog().AnswerTop(0);
     else if (k == SDLK_ESCAPE) engine.Dialog().AnswerTop(n > 1 ? 1 : 0);
     else return false;

@@ -16,7 +16,7 @@ void ShowDialog(const std::string& title, const std::string& message, std::vecto
     engine::Log::Warning(title + ": " + message);
     return;
   }
-  e->Dialog().Show(engine::DialogSpec{title, message, std::move(buttons)}, std::move(answer));
+  e->Dialog().Show(engine::DialogContent{title, message, std::move(buttons)}, std::move(answer));
 }
 }  // namespace
 

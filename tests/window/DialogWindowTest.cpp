@@ -69,7 +69,7 @@ TEST(WindowDialog, AnsweredByKeyboardAndByPointerAndDrawnOnTop) {
   gl::TextCache tc;
   tc.SetLatinFont(gl::DefaultLatinFontPath());
   ASSERT_TRUE(tc.Open(gl::DefaultFontPath(), err)) << err;
-  gl::DialogLayout L = gl::LayoutDialog(e.Dialog().OpenDialogs().back().spec, w, h, tc);
+  gl::DialogLayout L = gl::LayoutDialog(e.Dialog().OpenDialogs().back().content, w, h, tc);
   ASSERT_EQ(L.buttons.size(), 1u);
   // Window coordinates have their origin at the top left.
   int bx = static_cast<int>(L.buttons[0].x + L.buttons[0].w / 2);

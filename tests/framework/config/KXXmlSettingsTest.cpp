@@ -12,7 +12,7 @@ class KXXmlSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { KXXmlSettings::ResetBridge(); }
   void TearDown() override { KXXmlSettings::ResetBridge(); }
-  const std::vector<engine::DialogSpec>& Shown() { return world.E().Dialog().ShownLog(); }
+  const std::vector<engine::DialogContent>& Shown() { return world.E().Dialog().ShownLog(); }
   testing_support::TestWorld world;
 };
 

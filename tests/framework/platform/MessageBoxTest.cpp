@@ -27,7 +27,7 @@ TEST(KXMsg, InformationBoxesAndConfirmations) {
   for (int button : {0, 1}) {
     std::vector<bool> answers;
     KXMsg::confirmBox("Quit?", "Q", [&](bool yes) { answers.push_back(yes); }, "Yes", "No");
-    EXPECT_EQ(d.OpenDialogs().back().spec.buttons, (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(d.OpenDialogs().back().content.buttons, (std::vector<std::string>{"Yes", "No"}));
     EXPECT_TRUE(d.AnswerTop(button));
     EXPECT_FALSE(d.AnswerTop(button));  // answered once, then closed
     EXPECT_EQ(answers, std::vector<bool>{button == 0});
