@@ -32,15 +32,7 @@ GLuint MakeRoundedTexture() {
       float a = std::clamp(r - d, 0.f, 1.f);
       px[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255.f);
     }
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+  return MakeClampedTexture(n, n, px.data());
 }
 }  // namespace
 
@@ -93,19 +85,21 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   text_.EndFrame();
 }
 
-void GlRenderer::PostPass(float saturation) {
+void GlRenderer::Saturate(GLuint source, float saturation) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(postProgram_);
   glUniform1f(uSat_, std::clamp(saturation, 0.f, 1.f));
   glUniform1i(uSrc_, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, scene_.ColorTexture());
+  glBindTexture(GL_TEXTURE_2D, source);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   ++drawCalls_;
 }
+
+void GlRenderer::PostPass(float saturation) { Saturate(scene_.ColorTexture(), saturation); }
 
 void GlRenderer::Desaturate(int x, int y, int w, int h, float saturation) {
   glDisable(GL_SCISSOR_TEST);
@@ -115,18 +109,8 @@ void GlRenderer::Desaturate(int x, int y, int w, int h, float saturation) {
   scene_.Bind();
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glUseProgram(postProgram_);
-  glUniform1f(uSat_, std::clamp(saturation, 0.f, 1.f));
-  glUniform1i(uSrc_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, temp_.ColorTexture());
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+  Saturate(temp_.ColorTexture(), saturation);
   glDisable(GL_SCISSOR_TEST);
-  ++drawCalls_;
 }
 
 void GlRenderer::DrawDialogs(Engine& engine) {

@@ -34,6 +34,7 @@ class GlRenderer {
   int DrawCalls() const { return drawCalls_; }
 
  private:
+  void Saturate(GLuint source, float saturation);
   void PostPass(float saturation);
   void Desaturate(int x, int y, int w, int h, float saturation);
   void DrawDialogs(Engine& engine);

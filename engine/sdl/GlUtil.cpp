@@ -49,6 +49,18 @@ GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& 
   return p;
 }
 
+GLuint MakeClampedTexture(int w, int h, const std::uint8_t* rgba) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [k, e] : entries_) glDeleteTextures(1, &e.id);
   if (white_) glDeleteTextures(1, &white_);

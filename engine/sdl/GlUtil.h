@@ -14,6 +14,9 @@ namespace engine::gl {
 // Compiles and links; 0 with the reason in `error` on failure.
 GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& error);
 
+// A linear-filtered, edge-clamped RGBA8 texture of generated pixels (row 0 first).
+GLuint MakeClampedTexture(int w, int h, const std::uint8_t* rgba);
+
 // GPU copies of engine textures keyed by identity, refreshed when the texture's version moves on.
 class TextureCache {
  public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Device.h"
+#include "engine/sdl/GlUtil.h"
 
 namespace engine::gl {
 
@@ -146,13 +147,7 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
     x += s->w;
     SDL_FreeSurface(s);
   }
-  glGenTextures(1, &img.texture);
-  glBindTexture(GL_TEXTURE_2D, img.texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  img.texture = MakeClampedTexture(img.width, img.height, px.data());
   return &images_.emplace(key, img).first->second;
 }
 

@@ -52,15 +52,7 @@ GLuint MakeDisc() {
       float a = std::clamp((1.f - std::sqrt(dx * dx + dy * dy)) * 2.5f, 0.f, 1.f);
       px[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(a * 255.f);
     }
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return t;
+  return MakeClampedTexture(n, n, px.data());
 }
 
 bool LayerVisible(const Camera& cam, const SceneObject* o) {
