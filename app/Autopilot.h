@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Handle.h"
 #include "engine/Random.h"
 
 namespace engine {
@@ -31,12 +32,19 @@ class Autopilot {
   int RacesFinished() const { return race_ - 1; }
 
  private:
-  enum class Phase { WaitMenu, Racing, Ended };
+  // Reload: the race is settled (paid, or the revive declined); it ends when the fresh menu is up.
+  enum class Phase { WaitMenu, Racing, Results, Reload };
   void Frame();
   void InMenu(GameKernel& k);
   void Steer(GameKernel& k, Player& p);
   void Revive(GameKernel& k);
-  void Finish(GameKernel& k, Player& p);
+  void Collect(GameKernel& k, Player& p);
+  void EndWithoutResults(GameKernel& k);
+  void EndRace();
+  bool TakeLevelUp(GameKernel& k);
+  // Answers an open dialog and closes a simulated full-screen ad after a while; true while one is up.
+  bool CloseAdsAndDialogs();
+  static std::int64_t Balance();
   void Fail(const std::string& why);
   double ChooseLane(const Player& p, double racerAngle);
   void PointerTo(float x, bool held);
@@ -60,6 +68,13 @@ class Autopilot {
   int startAI_ = 0;
   int blunderFrames_ = 0;  // frames in which the autopilot does not look ahead (it is not perfect)
   bool reviveDecided_ = false, reviveTake_ = true;
+  // The results and the payout of the race being settled.
+  engine::Handle<GameKernel> endedKernel_;
+  std::int64_t menuBalance_ = 0, resultsBalance_ = 0, coinsPaid_ = 0, levelUpPaid_ = 0;
+  std::int64_t resultsShownAt_ = 0;
+  std::int64_t adFrames_ = 0;
+  int place_ = 0;
+  bool win_ = false, triple_ = false, wantTriple_ = false, triedTriple_ = false;
   bool done_ = false;
   std::string failure_;
   std::string lastState_;

@@ -1,7 +1,9 @@
 // Builds the shared art: bright flat colours with soft edges, readable on a small phone-shaped window.
 #include "scenes/Art/Art.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -118,45 +120,182 @@ SpriteRef Arrow(Color c) {
   return MakeSprite("marker", t);
 }
 
+Color Shade(Color c, float k) {
+  return Color(std::clamp(c.r * k, 0.f, 1.f), std::clamp(c.g * k, 0.f, 1.f), std::clamp(c.b * k, 0.f, 1.f), c.a);
+}
+
+// Soft band: 1 inside [0, width) of a period, with a one-pixel ramp at both edges.
+float Band(float phase, float period, float width) {
+  float p = std::fmod(std::fmod(phase, period) + period, period);
+  return std::clamp(std::min(p, width - p) + 0.5f, 0.f, 1.f);
+}
+
+// The wall patterns, one per scenery. The tube maps u around the wall (x) and v along the course (y), and
+// each texture tiles in both directions.
+enum class Wall { Rings, Waves, Chevrons, Studs };
+
+TextureRef WallTexture(Wall kind, Color base, Color mark, Color line) {
+  constexpr int kW = 64, kH = 64;
+  auto t = TextureGen::Solid(kW, kH, base);
+  switch (kind) {
+    case Wall::Rings:
+      Paint(*t, mark, [](float, float y) { return Band(y, 32, 14); });
+      Paint(*t, line, [](float, float y) { return Band(y - 22, 32, 2.5f); });
+      break;
+    case Wall::Waves:
+      Paint(*t, mark, [](float x, float y) {
+        return Band(y + x + 5.f * std::sin(x * 2.f * 3.14159265f / 32.f), 32, 12);
+      });
+      Paint(*t, line, [](float x, float y) { return Band(y + x - 16.f, 32, 2.f); });
+      break;
+    case Wall::Chevrons:
+      Paint(*t, mark, [](float x, float y) { return Band(y + std::fabs(x - 32.f), 32, 13); });
+      Paint(*t, line, [](float x, float y) { return Band(y + std::fabs(x - 32.f) - 20.f, 32, 2.5f); });
+      break;
+    case Wall::Studs: {
+      // A staggered grid of round studs, each with a small highlight.
+      auto studs = [](float x, float y, float r, float ox, float oy) {
+        float c = 0;
+        for (float cy : {0.f, 32.f, 64.f})
+          for (float cx : {0.f, 16.f, 32.f, 48.f, 64.f}) {
+            bool odd = static_cast<int>(cy) % 64 == 32;
+            bool onRow = odd ? (static_cast<int>(cx) % 32 == 16) : (static_cast<int>(cx) % 32 == 0);
+            if (onRow) c = std::max(c, DiscCov(x, y, cx + ox, cy + oy, r));
+          }
+        return c;
+      };
+      Paint(*t, mark, [&](float x, float y) { return studs(x, y, 8, 0, 0); });
+      Paint(*t, line.WithAlpha(0.8f), [&](float x, float y) { return studs(x, y, 2.5f, -3, -3); });
+      break;
+    }
+  }
+  return t;
+}
+
+// Wind-tunnel streaks: long thin lines along the course on a clear sleeve, a few brighter than the rest.
+TextureRef StreakTexture(Color c, std::uint32_t seed) {
+  constexpr int kW = 64, kH = 32;
+  auto t = Blank(kW, kH);
+  std::uint32_t s = seed * 2654435761u + 1;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s % 1000) / 1000.f;
+  };
+  for (int i = 0; i < 9; ++i) {
+    float x0 = next() * kW, w = 0.5f + next() * 0.8f, a = 0.2f + next() * 0.45f;
+    float y0 = next() * kH, len = kH * (0.4f + next() * 0.5f);
+    Paint(*t, c.WithAlpha(a), [=](float x, float y) {
+      float dy = std::fmod(y - y0 + kH, static_cast<float>(kH));
+      if (dy > len) return 0.f;
+      float fade = std::min(dy, len - dy) / (len * 0.5f);
+      return TextureGen::Coverage(std::fabs(x - x0) - w * 0.5f, 1.f) * std::clamp(fade * 1.5f, 0.f, 1.f);
+    });
+  }
+  return t;
+}
+
+// A face of an obstacle: the full colour framed by a dark rim, with a soft lighter band at the top, so every
+// piece reads against a wall of any colour. Materials tint it with the race colour.
+TextureRef FaceTexture(float rim) {
+  constexpr int kN = 32;
+  auto t = TextureGen::Solid(kN, kN, Color(rim, rim, rim, 1));
+  Paint(*t, Color::White(), [](float x, float y) {
+    float dx = std::max(std::fabs(x - 16.f) - 11.5f, 0.f), dy = std::max(std::fabs(y - 16.f) - 11.5f, 0.f);
+    return TextureGen::Coverage(std::hypot(dx, dy) - 1.5f, 1.2f);
+  });
+  Paint(*t, Color(1, 1, 1, 0.35f), [](float x, float y) {
+    return (std::fabs(x - 16.f) < 11 && y > 6 && y < 10) ? 1.f : 0.f;
+  });
+  return t;
+}
+
+// A ball skin: six pattern families over the skin's two colours.
+TextureRef SkinTexture(int skin, Color a, Color b) {
+  constexpr int kW = 64, kH = 32;
+  auto t = TextureGen::Solid(kW, kH, a);
+  switch (skin % 6) {
+    case 0:  // two-tone halves with a white seam
+      Paint(*t, b, [](float x, float) { return x > 32 ? 1.f : 0.f; });
+      Paint(*t, Color::White(), [](float x, float) {
+        return std::max(Band(x - 31, 32, 2), 0.f);
+      });
+      break;
+    case 1:  // broad bands round the ball
+      Paint(*t, b, [](float, float y) { return Band(y - 11, 32, 10); });
+      break;
+    case 2:  // pinstripes from pole to pole
+      Paint(*t, b, [](float x, float) { return Band(x, 8, 2.5f); });
+      break;
+    case 3:  // polka dots
+      Paint(*t, b, [](float x, float y) {
+        float c = 0;
+        for (int i = 0; i < 4; ++i) {
+          float cx = 8.f + 16.f * static_cast<float>(i);
+          c = std::max({c, DiscCov(x, y, cx, 9, 4.5f), DiscCov(x, y, cx + 8.f, 23, 4.5f)});
+        }
+        return c;
+      });
+      break;
+    case 4:  // checks
+      Paint(*t, b, [](float x, float y) {
+        return (static_cast<int>(x / 8) + static_cast<int>(y / 8)) % 2 ? 1.f : 0.f;
+      });
+      break;
+    default:  // an equator band with a star on each side
+      Paint(*t, b, [](float, float y) { return std::fabs(y - 16.f) < 4.f ? 1.f : 0.f; });
+      Paint(*t, Color::White(), [](float x, float y) {
+        return std::max(StarCov(x, y, 16, 16, 7), StarCov(x, y, 48, 16, 7));
+      });
+      break;
+  }
+  return t;
+}
+
 Art Build() {
   Art a;
-  // Obstacle colours: twelve bright, saturated paints that stand out on every tunnel scenery.
-  const Color za[] = {Color::RGB8(255, 60, 80),   Color::RGB8(255, 140, 0),  Color::RGB8(255, 220, 0),
-                      Color::RGB8(130, 230, 20),  Color::RGB8(0, 200, 120),  Color::RGB8(0, 210, 230),
-                      Color::RGB8(40, 110, 255),  Color::RGB8(140, 70, 255), Color::RGB8(230, 40, 220),
-                      Color::RGB8(255, 90, 170),  Color::RGB8(250, 250, 255), Color::RGB8(40, 40, 60)};
+  // Obstacle colours: twelve bright, saturated paints, each face framed by a darker rim.
+  const Color za[] = {Color::RGB8(255, 50, 70),   Color::RGB8(255, 130, 0),  Color::RGB8(255, 215, 0),
+                      Color::RGB8(120, 220, 20),  Color::RGB8(0, 190, 110),  Color::RGB8(0, 200, 225),
+                      Color::RGB8(40, 100, 255),  Color::RGB8(135, 60, 250), Color::RGB8(225, 30, 215),
+                      Color::RGB8(255, 70, 160),  Color::RGB8(250, 250, 255), Color::RGB8(50, 45, 75)};
+  TextureRef face = FaceTexture(0.35f);
+  TextureRef lightFace = FaceTexture(2.2f);  // ink obstacles get a light rim instead
   int i = 0;
-  for (Color c : za) a.zaColor.push_back(Mat("ZAColor" + std::to_string(i++), c));
-  a.zaHidden = Mat("ZAHidden", Color::RGB8(200, 200, 210));
+  for (Color c : za) {
+    bool dark = c.r + c.g + c.b < 0.8f;
+    a.zaColor.push_back(Mat("ZAColor" + std::to_string(i++), c, dark ? lightFace : face));
+  }
+  a.zaHidden = Mat("ZAHidden", Color::RGB8(190, 190, 205), face);
 
-  // Tunnel sceneries: ringed tube walls (the rings rush past and show the speed) in one family of colours
-  // each, with matching wind streaks and fog.
+  // Tunnel sceneries: a hue family each, a pattern of its own on the wall, streaks and fog to match.
   struct Family {
     const char* name;
-    Color a, b, fd, fog;
+    Wall wall;
+    Color base, mark, line, fd, fog;
   };
   const Family fams[] = {
-      {"Candy", Color::RGB8(255, 150, 190), Color::RGB8(255, 205, 225), Color::RGB8(255, 255, 255, 120),
-       Color::RGB8(255, 214, 236)},
-      {"Ocean", Color::RGB8(90, 180, 255), Color::RGB8(170, 225, 255), Color::RGB8(220, 255, 255, 120),
-       Color::RGB8(200, 236, 255)},
-      {"Sunset", Color::RGB8(255, 160, 70), Color::RGB8(255, 215, 130), Color::RGB8(255, 250, 210, 120),
-       Color::RGB8(255, 228, 190)},
-      {"Mint", Color::RGB8(90, 215, 160), Color::RGB8(180, 245, 210), Color::RGB8(235, 255, 240, 120),
-       Color::RGB8(210, 250, 228)},
+      {"Candy", Wall::Rings, Color::RGB8(250, 170, 205), Color::RGB8(215, 150, 225), Color::RGB8(255, 245, 250),
+       Color::RGB8(255, 255, 255), Color::RGB8(255, 205, 230)},
+      {"Ocean", Wall::Waves, Color::RGB8(70, 150, 230), Color::RGB8(40, 110, 200), Color::RGB8(190, 240, 255),
+       Color::RGB8(200, 250, 255), Color::RGB8(170, 220, 250)},
+      {"Sunset", Wall::Chevrons, Color::RGB8(255, 165, 90), Color::RGB8(200, 90, 130), Color::RGB8(255, 230, 160),
+       Color::RGB8(255, 245, 200), Color::RGB8(255, 210, 170)},
+      {"Mint", Wall::Studs, Color::RGB8(100, 210, 170), Color::RGB8(40, 160, 150), Color::RGB8(220, 255, 235),
+       Color::RGB8(225, 255, 235), Color::RGB8(195, 245, 220)},
   };
   for (const Family& f : fams) {
     Scenery s;
     s.fog = f.fog;
     // Three tints per family so two races in the same scenery may still differ.
-    const float shades[] = {1.f, 0.9f, 1.06f};
+    const float shades[] = {1.f, 0.9f, 1.07f};
     int k = 0;
     for (float sh : shades) {
-      Color ca(std::min(f.a.r * sh, 1.f), std::min(f.a.g * sh, 1.f), std::min(f.a.b * sh, 1.f), 1);
-      Color cb(std::min(f.b.r * sh, 1.f), std::min(f.b.g * sh, 1.f), std::min(f.b.b * sh, 1.f), 1);
-      auto tex = TextureGen::Stripes(16, 64, ca, cb, 16, false);
+      auto tex = WallTexture(f.wall, Shade(f.base, sh), Shade(f.mark, sh), f.line);
       s.guan.push_back(Mat(std::string("guan_") + f.name + std::to_string(k), Color::White(), tex));
-      auto fd = Mat(std::string("FD_") + f.name + std::to_string(k), f.fd.WithAlpha(f.fd.a * sh * 0.9f), nullptr);
+      auto fd = Mat(std::string("FD_") + f.name + std::to_string(k), Color::White(),
+                    StreakTexture(f.fd, static_cast<std::uint32_t>(k + 1)));
       fd->SetTransparent(true);
       fd->SetUnlit(true);
       s.fd.push_back(fd);
@@ -165,7 +304,7 @@ Art Build() {
     a.sceneries.push_back(std::move(s));
   }
 
-  // Ball skins: the two colours of each skin's burst, painted as bands on the ball.
+  // Ball skins: the two colours of each skin's burst, in one of six patterns.
   const int skinRgb[kSkinCount][6] = {
       {0, 255, 139, 255, 0, 255},     {255, 0, 255, 255, 0, 255},     {255, 255, 0, 255, 66, 66},
       {255, 0, 99, 255, 0, 174},      {255, 142, 0, 255, 0, 0},       {255, 255, 255, 255, 180, 180},
@@ -176,10 +315,12 @@ Art Build() {
       {53, 180, 255, 255, 255, 255},  {0, 165, 15, 255, 255, 255},    {129, 0, 174, 255, 255, 255},
       {199, 199, 199, 0, 0, 129},     {255, 0, 0, 0, 0, 201},         {0, 0, 161, 255, 0, 0}};
   for (int s = 0; s < kSkinCount; ++s) {
-    a.skinA[static_cast<size_t>(s)] = Color::RGB8(skinRgb[s][0], skinRgb[s][1], skinRgb[s][2]);
-    a.skinB[static_cast<size_t>(s)] = Color::RGB8(skinRgb[s][3], skinRgb[s][4], skinRgb[s][5]);
-    auto tex = TextureGen::Stripes(32, 32, a.skinA[static_cast<size_t>(s)], a.skinB[static_cast<size_t>(s)], 8, true);
-    a.skin[static_cast<size_t>(s)] = Mat("Skin" + std::to_string(s), Color::White(), tex);
+    auto si = static_cast<size_t>(s);
+    a.skinA[si] = Color::RGB8(skinRgb[s][0], skinRgb[s][1], skinRgb[s][2]);
+    a.skinB[si] = Color::RGB8(skinRgb[s][3], skinRgb[s][4], skinRgb[s][5]);
+    // Skin 1 has one colour twice: its pattern uses a deeper shade so the pattern still shows.
+    Color b = a.skinA[si] == a.skinB[si] ? Shade(a.skinB[si], 0.55f) : a.skinB[si];
+    a.skin[si] = Mat("Skin" + std::to_string(s), Color::White(), SkinTexture(s, a.skinA[si], b));
   }
 
   a.pickup = Mat("Jiasu", Color::RGB8(255, 230, 40));
