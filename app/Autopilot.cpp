@@ -397,7 +397,7 @@ bool Autopilot::CloseAdsAndDialogs() {
   ++adFrames_;
   if (!dialogs.OpenDialogs().empty()) {
     if (adFrames_ >= 30) {
-      progress_("race " + std::to_string(race_) + ": dialog \"" + dialogs.OpenDialogs().back().spec.message + "\"");
+      progress_("race " + std::to_string(race_) + ": dialog \"" + dialogs.OpenDialogs().back().content.message + "\"");
       dialogs.AnswerTop(0);
       adFrames_ = 0;
     }
