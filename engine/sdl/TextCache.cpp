@@ -53,12 +53,22 @@ bool TextCache::Open(const std::string& fontPath, std::string& error) {
     error = std::string("text rendering unavailable: ") + TTF_GetError();
     return false;
   }
-  TTF_Font* f = TTF_OpenFont(fontPath.c_str(), 32);
+  // Each size opens the font anew; reading the files once keeps one copy in memory for all of them.
+  auto main = Files::ReadAll(fontPath);
+  if (!main) {
+    error = "cannot read the font " + fontPath;
+    return false;
+  }
+  mainData_ = std::move(*main);
+  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, 32);
   if (!f) {
     error = "cannot open the font " + fontPath + ": " + TTF_GetError();
     return false;
   }
   TTF_CloseFont(f);
+  if (!latinPath_.empty()) {
+    if (auto latin = Files::ReadAll(latinPath_)) latinData_ = std::move(*latin);
+  }
   path_ = fontPath;
   return true;
 }
@@ -68,8 +78,9 @@ const TextCache::Pair& TextCache::FontsOfSize(int px) {
   auto it = fonts_.find(px);
   if (it != fonts_.end()) return it->second;
   Pair p;
-  p.main = TTF_OpenFont(path_.c_str(), px);
-  if (!latinPath_.empty()) p.latin = TTF_OpenFont(latinPath_.c_str(), px);
+  p.main = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, px);
+  if (!latinData_.empty())
+    p.latin = TTF_OpenFontRW(SDL_RWFromConstMem(latinData_.data(), static_cast<int>(latinData_.size())), 1, px);
   return fonts_[px] = p;
 }
 

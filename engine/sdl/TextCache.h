@@ -43,6 +43,7 @@ class TextCache {
   // Splits text into runs that one font draws.
   std::vector<std::pair<TTF_Font*, std::string>> Runs(const std::string& text, const Pair& f);
   std::string path_, latinPath_;
+  std::string mainData_, latinData_;  // the font files, shared by every size
   std::map<int, Pair> fonts_;
   std::map<std::pair<int, std::string>, TextImage> images_;
   std::int64_t frame_ = 0;
