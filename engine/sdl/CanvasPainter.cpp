@@ -127,15 +127,16 @@ void CanvasPainter::DrawText(const UISystem::DrawItem& item, const Vec2 corners[
     const TextImage* t = text_.Get(lines[i], px);
     float lineTop = top - lineH * static_cast<float>(i);
     if (!t) continue;
-    const float wUnits = static_cast<float>(t->width) / scale, hUnits = static_cast<float>(t->height) / scale;
+    const float k = static_cast<float>(px) / static_cast<float>(std::max(1, t->pixelSize));
+    const float wUnits = static_cast<float>(t->width) * k / scale, hUnits = static_cast<float>(t->height) * k / scale;
     float x = block.x + (block.width - wUnits) * h;
     float cy = lineTop - lineH * 0.5f;
     Vec2 bl = Map(corners, local, {x, cy - hUnits * 0.5f});
     Vec2 br = Map(corners, local, {x + wUnits, cy - hUnits * 0.5f});
     Vec2 tr = Map(corners, local, {x + wUnits, cy + hUnits * 0.5f});
     Vec2 tl = Map(corners, local, {x, cy + hUnits * 0.5f});
-    // Snap an upright label to whole pixels so the glyphs stay crisp.
-    if (std::fabs(bl.y - br.y) < 0.01f) {
+    // Snap an upright label drawn at its own size to whole pixels so the glyphs stay crisp.
+    if (std::fabs(bl.y - br.y) < 0.01f && t->pixelSize == px) {
       Vec2 d{std::round(bl.x) - bl.x, std::round(bl.y) - bl.y};
       bl = bl + d, br = br + d, tr = tr + d, tl = tl + d;
     }

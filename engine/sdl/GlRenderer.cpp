@@ -126,7 +126,8 @@ void GlRenderer::DrawDialogs(Engine& engine) {
   batch_.Rect(rounded_, P.x, P.y, P.w, P.h, {0.98f, 0.98f, 1.0f, 1});
   auto label = [&](const std::string& s, int px, float cx, float cy, Color c) {
     if (const TextImage* t = text_.Get(s, px)) {
-      float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
+      const float k = static_cast<float>(px) / static_cast<float>(std::max(1, t->pixelSize));
+      float w = static_cast<float>(t->width) * k, h = static_cast<float>(t->height) * k;
       batch_.Rect(t->texture, std::round(cx - w / 2), std::round(cy - h / 2), w, h, c, true);
     }
   };

@@ -5,6 +5,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Device.h"
@@ -73,14 +74,26 @@ bool TextCache::Open(const std::string& fontPath, std::string& error) {
   return true;
 }
 
+int TextCache::StepSize(int px) {
+  px = std::clamp(px, 4, 256);
+  if (px <= 18) return px;
+  if (px <= 36) return (px + 1) / 2 * 2;
+  if (px <= 72) return (px + 2) / 4 * 4;
+  return (px + 4) / 8 * 8;
+}
+
 const TextCache::Pair& TextCache::FontsOfSize(int px) {
   px = std::clamp(px, 4, 256);
   auto it = fonts_.find(px);
-  if (it != fonts_.end()) return it->second;
+  if (it != fonts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second;
+  }
   Pair p;
   p.main = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, px);
   if (!latinData_.empty())
     p.latin = TTF_OpenFontRW(SDL_RWFromConstMem(latinData_.data(), static_cast<int>(latinData_.size())), 1, px);
+  p.lastUsed = frame_;
   return fonts_[px] = p;
 }
 
@@ -102,7 +115,8 @@ std::vector<std::pair<TTF_Font*, std::string>> TextCache::Runs(const std::string
 
 std::pair<int, int> TextCache::Measure(const std::string& text, int pixelSize) {
   if (!IsOpen() || text.empty()) return {0, pixelSize};
-  const Pair& f = FontsOfSize(pixelSize);
+  const int step = StepSize(pixelSize);
+  const Pair& f = FontsOfSize(step);
   int total = 0, height = 0;
   for (auto& [font, run] : Runs(text, f)) {
     int w = 0, h = 0;
@@ -111,11 +125,13 @@ std::pair<int, int> TextCache::Measure(const std::string& text, int pixelSize) {
       height = std::max(height, h);
     }
   }
-  return {total, height > 0 ? height : pixelSize};
+  const double k = static_cast<double>(pixelSize) / step;
+  return {static_cast<int>(std::lround(total * k)), height > 0 ? static_cast<int>(std::lround(height * k)) : pixelSize};
 }
 
 const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
   if (!IsOpen() || text.empty()) return nullptr;
+  pixelSize = StepSize(pixelSize);
   auto key = std::make_pair(pixelSize, text);
   auto it = images_.find(key);
   if (it != images_.end()) {
@@ -143,6 +159,7 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
   TextImage img;
   img.width = width;
   img.height = ascent + descent;
+  img.pixelSize = pixelSize;
   img.lastUsed = frame_;
   std::vector<std::uint8_t> px(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4, 0);
   int x = 0;
@@ -164,6 +181,17 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
 
 void TextCache::EndFrame() {
   ++frame_;
+  // Sizes not drawn for ten seconds give their fonts back.
+  if (frame_ % 60 == 0)
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+      if (frame_ - it->second.lastUsed > 600) {
+        if (it->second.latin) TTF_CloseFont(it->second.latin);
+        if (it->second.main) TTF_CloseFont(it->second.main);
+        it = fonts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
   for (auto it = images_.begin(); it != images_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
       glDeleteTextures(1, &it->second.texture);

@@ -18,6 +18,7 @@ namespace engine::gl {
 struct TextImage {
   GLuint texture = 0;
   int width = 0, height = 0;
+  int pixelSize = 0;  // the size it was drawn at: a draw at another size scales it by size / pixelSize
   std::int64_t lastUsed = 0;
 };
 
@@ -29,7 +30,10 @@ class TextCache {
   // The font tried first for each character (Latin); optional.
   void SetLatinFont(const std::string& path) { latinPath_ = path; }
   bool IsOpen() const { return !path_.empty(); }
+  // The text drawn at a size near pixelSize (sizes are rounded to a few steps so that animated labels do not
+  // open a font per frame); scale it by pixelSize / image->pixelSize.
   const TextImage* Get(const std::string& text, int pixelSize);
+  static int StepSize(int pixelSize);
   // Width and height in pixels of one line of text.
   std::pair<int, int> Measure(const std::string& text, int pixelSize);
   void EndFrame();
@@ -38,6 +42,7 @@ class TextCache {
   struct Pair {
     TTF_Font* latin = nullptr;
     TTF_Font* main = nullptr;
+    std::int64_t lastUsed = 0;
   };
   const Pair& FontsOfSize(int px);
   // Splits text into runs that one font draws.
