@@ -114,6 +114,7 @@ void BuildMain(Scene& scene) {
   k->AINo = res.LoadTemplate("AINo");
 
   BuildInterface(scene, *k);
+  AddBackgroundMusic(scene, res);
 }
 
 }  // namespace scenes
