@@ -16,6 +16,14 @@ void Pulse::Update() {
   Object()->SetLocalScale(rest_ * k);
 }
 
+void ShowWith::OnEnable() {
+  if (engine::SceneObject* o = other.Get()) o->SetActive(true);
+}
+
+void ShowWith::OnDisable() {
+  if (engine::SceneObject* o = other.Get()) o->SetActive(false);
+}
+
 void FaceCamera::LateUpdate() {
   engine::SceneObject* cam = camera_.Get();
   if (!cam) {

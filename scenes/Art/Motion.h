@@ -1,5 +1,6 @@
 // Small movers for the dressing, no game logic: a breathing scale for glows and halos, and labels that keep
-// upright towards the chase camera whichever part of the wall their racer rolls on.
+// upright towards the chase camera whichever part of the wall their racer rolls on, and backings that show
+// and hide with what they back.
 #pragma once
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
@@ -18,6 +19,14 @@ class Pulse : public engine::Behaviour {
  private:
   engine::Vec3 rest_{1, 1, 1};
   float phase_ = 0;
+};
+
+// Keeps another object (a button's lip, a backing disc) shown exactly while this one is.
+class ShowWith : public engine::Behaviour {
+ public:
+  engine::Handle<engine::SceneObject> other;
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 class FaceCamera : public engine::Behaviour {
