@@ -260,7 +260,7 @@ Art Build() {
                       Color::RGB8(120, 220, 20),  Color::RGB8(0, 190, 110),  Color::RGB8(0, 200, 225),
                       Color::RGB8(40, 100, 255),  Color::RGB8(135, 60, 250), Color::RGB8(225, 30, 215),
                       Color::RGB8(255, 70, 160),  Color::RGB8(250, 250, 255), Color::RGB8(50, 45, 75)};
-  TextureRef face = FaceTexture(0.35f);
+  TextureRef face = FaceTexture(0.3f);
   TextureRef lightFace = FaceTexture(2.2f);  // ink obstacles get a light rim instead
   int i = 0;
   for (Color c : za) {
