@@ -3,11 +3,14 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/PrefsTool.h"
 #include "engine/Device.h"
+#include "engine/Dialogs.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
@@ -18,6 +21,9 @@
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/Player.h"
+#include "framework/platform/KXStandaloneAD.h"
+#include "scenes/Interface.h"
+#include "scenes/ResultsUI.h"
 
 namespace app {
 
@@ -140,6 +146,7 @@ static AutopilotSense gSense;
 Autopilot::Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress)
     : engine_(engine), races_(races), out_(std::move(out)), progress_(std::move(progress)) {
   rng_.Seed(seed ^ 0x5eedf00dULL);
+  if (const char* dir = std::getenv("VELMORA_AUTOPLAY_SHOTS")) shotsDir_ = dir;
 }
 
 Autopilot::~Autopilot() {
@@ -148,6 +155,7 @@ Autopilot::~Autopilot() {
 
 void Autopilot::Install() {
   hook_ = engine_.AddFrameHook([this] { Frame(); });
+  menuBalance_ = Balance();
 }
 
 void Autopilot::Fail(const std::string& why) {
@@ -184,11 +192,20 @@ void Autopilot::Frame() {
     progress_("race " + std::to_string(race_) + ": " + state);
     lastState_ = state;
   }
+  // A simulated ad or a dialog may be up in any phase: the game waits for them.
+  if (CloseAdsAndDialogs()) return;
+  // After the results paid (or the revive was declined) the race ends once a fresh menu is up.
+  if (phase_ == Phase::Reload) {
+    if (endedKernel_.Get() || k->Gc != GameCondition::main) return;
+    EndRace();
+    if (done_) return;
+  }
   switch (k->Gc) {
     case GameCondition::main:
       if (phase_ != Phase::WaitMenu) {
         phase_ = Phase::WaitMenu;
         phaseFrames_ = 0;
+        menuBalance_ = Balance();
       }
       InMenu(*k);
       break;
@@ -202,6 +219,7 @@ void Autopilot::Frame() {
         revived_ = false;
         startLevel_ = GamePref::sInstance().Level();
         startAI_ = GamePref::sInstance().AINum();
+        levelUpPaid_ = Balance() - menuBalance_;
         gSense = AutopilotSense{};
         lastPc_ = 1;
       }
@@ -217,7 +235,12 @@ void Autopilot::Frame() {
         int pc = static_cast<int>(p->Pc);
         if (pc == static_cast<int>(PlayerCondition::quicken) && lastPc_ != pc) ++pickups_;
         lastPc_ = pc;
-        Steer(*k, *p);
+        // For the documentation's crash the racer, once a win is saved, is left to run into the obstacles.
+        if (!shotsDir_.empty() && ShotTaken("results-win") && !ShotTaken("results-crash")) {
+          if (!pointerHeld_) PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
+        } else {
+          Steer(*k, *p);
+        }
       }
       if (raceFrames_ > 60 * 60 * 10) Fail("race " + std::to_string(race_) + " did not finish in 10 minutes");
       break;
@@ -228,14 +251,17 @@ void Autopilot::Frame() {
     case GameCondition::GameOver:
     case GameCondition::GameWin:
       if (pointerHeld_) PointerTo(pointerX_, false);
-      if (p) Finish(*k, *p);
+      if (p) Collect(*k, *p);
       break;
   }
 }
 
 void Autopilot::InMenu(GameKernel& k) {
-  // Give the menu a moment, as a player would, then press start; press again if nothing happened.
-  if (phaseFrames_ < 20 || phaseFrames_ % 90 != 20) return;
+  // Give the menu a moment, as a player would, then take a level-up the progress allows, then press start;
+  // press again if nothing happened.
+  if (phaseFrames_ < 20) return;
+  if (TakeLevelUp(k)) return;
+  if (phaseFrames_ % 90 != 20) return;
   if (phaseFrames_ > 20 + 90 * 6) {
     Fail("race " + std::to_string(race_) + ": the start control does not start the race");
     return;
@@ -333,7 +359,7 @@ void Autopilot::Revive(GameKernel& k) {
   bool& decided = reviveDecided_;
   bool& take = reviveTake_;
   if (!decided) {
-    take = rng_.Range(0, 100) < 75;
+    take = rng_.Range(0, 100) < 75 || !shotsDir_.empty();
     decided = true;
   }
   if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {
@@ -352,40 +378,167 @@ void Autopilot::Revive(GameKernel& k) {
       if (b && engine::UIDriver::Tap(b)) {
         decided = false;
         // Declining loads a fresh main scene: the race ends as a loss without the results screen.
-        Finish(k, *k.Player->GetBehaviour<Player>());
+        EndWithoutResults(k);
       }
     }
   }
 }
 
-void Autopilot::Finish(GameKernel& k, Player& p) {
-  if (phase_ == Phase::Ended) return;
-  phase_ = Phase::Ended;
-  int place = 0;
-  for (size_t i = 0; i < k.RanKing.size(); ++i) {
-    auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
-    if (c && (c == p.Object() || c->FindChild("Player"))) place = static_cast<int>(i) + 1;
+// ---- the results screen, the payout and the level-up reward ----
+
+std::int64_t Autopilot::Balance() {
+  std::int64_t v = 0;
+  std::string t = GamePref::sInstance().MoneyNum().value_or("0");
+  std::from_chars(t.data(), t.data() + t.size(), v);
+  return v;
+}
+
+bool Autopilot::CloseAdsAndDialogs() {
+  engine::Dialogs& dialogs = engine_.Dialog();
+  const char* ad = KXStandaloneAD::ShownFullScreenCanvas();
+  if (dialogs.OpenDialogs().empty() && !ad) {
+    adFrames_ = 0;
+    return false;
   }
-  const bool win = k.Gc == GameCondition::GameWin;
+  // Read the dialog, watch the ad for a while, then close it as a player would.
+  ++adFrames_;
+  if (!dialogs.OpenDialogs().empty()) {
+    if (adFrames_ >= 30) {
+      progress_("race " + std::to_string(race_) + ": dialog \"" + dialogs.OpenDialogs().back().spec.message + "\"");
+      dialogs.AnswerTop(0);
+      adFrames_ = 0;
+    }
+    return true;
+  }
+  if (adFrames_ == 60) Shot("rewarded-ad");
+  if (adFrames_ >= 90 && adFrames_ % 30 == 0) {
+    std::string err;
+    if (!engine::UIDriver::Tap(std::string(ad) + KXStandaloneAD::kBonusButton, &err))
+      progress_("race " + std::to_string(race_) + ": cannot close the ad " + ad + ": " + err);
+  }
+  if (adFrames_ > 60 * 60) Fail("race " + std::to_string(race_) + ": the ad " + ad + " does not close");
+  return true;
+}
+
+bool Autopilot::TakeLevelUp(GameKernel& k) {
+  GamePref& pref = GamePref::sInstance();
+  const bool open = k.LevelUp_gb && k.LevelUp_gb->ActiveInHierarchy();
+  if (!open && pref.LevelUpNum() < 5.0f) return false;
+  if (phaseFrames_ % 30 != 0) return true;
+  std::string err;
+  if (!open) {
+    if (!engine::UIDriver::Tap(scenes::kLevelUpControl, &err))
+      progress_("race " + std::to_string(race_) + ": cannot open the level-up panel: " + err);
+  } else {
+    Shot("levelup");
+    const bool three = rng_.Range(0, 100) < 25;
+    if (!engine::UIDriver::Tap(three ? scenes::kLevelUpThreeControl : scenes::kLevelUpOneControl, &err))
+      progress_("race " + std::to_string(race_) + ": cannot take the level-up reward: " + err);
+  }
+  if (phaseFrames_ > 20 + 90 * 6) Fail("race " + std::to_string(race_) + ": the level-up reward cannot be taken");
+  return true;
+}
+
+void Autopilot::Collect(GameKernel& k, Player& p) {
+  if (phase_ == Phase::Reload) return;
+  if (phase_ != Phase::Results) {
+    phase_ = Phase::Results;
+    phaseFrames_ = 0;
+    resultsBalance_ = Balance();
+    win_ = k.Gc == GameCondition::GameWin;
+    // Mostly the single payout; now and then the rewarded ad for three times.
+    wantTriple_ = rng_.Range(0, 100) < 30 || (!shotsDir_.empty() && !ShotTaken("rewarded-ad"));
+    triedTriple_ = false;
+  }
+  if (k.Count获取一次 != 0) {
+    place_ = 0;
+    for (size_t i = 0; i < k.RanKing.size(); ++i) {
+      auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
+      if (c && (c == p.Object() || c->FindChild("Player"))) place_ = static_cast<int>(i) + 1;
+    }
+    coinsPaid_ = Balance() - resultsBalance_;
+    triple_ = triedTriple_ && coinsPaid_ == 3 * static_cast<std::int64_t>(k.money) && k.money != 0;
+    endedKernel_ = engine::Handle<GameKernel>(&k);
+    phase_ = Phase::Reload;
+    return;
+  }
+  if (phaseFrames_ > 60 * 30) {
+    Fail("race " + std::to_string(race_) + ": the results screen does not pay");
+    return;
+  }
+  // Wait for the reward controls, then look at the results for a moment.
+  const size_t group = win_ ? 0 : 1;
+  engine::SceneObject* g = group < k.GameItem_gb.size() ? k.GameItem_gb[group] : nullptr;
+  if (!g || !g->ActiveInHierarchy()) {
+    resultsShownAt_ = phaseFrames_;
+    return;
+  }
+  const std::int64_t shown = phaseFrames_ - resultsShownAt_;
+  if (shown < 45 || shown % 30 != 15) return;
+  if (shown == 45) Shot(win_ ? "results-win" : "results-crash");
+  // The triple control does nothing when no ad is ready: after one try the single payout is taken.
+  const bool three = wantTriple_ && !triedTriple_;
+  engine::SceneObject* control = g->FindChild(three ? "Three" : "One");
+  std::string err;
+  if (!control || !engine::UIDriver::Tap(control, &err)) {
+    progress_("race " + std::to_string(race_) + ": cannot press the reward control" + (err.empty() ? "" : ": " + err));
+    return;
+  }
+  if (three) triedTriple_ = true;
+}
+
+void Autopilot::EndWithoutResults(GameKernel& k) {
+  win_ = false;
+  place_ = static_cast<int>(k.RanKing.size());
+  coinsPaid_ = 0;
+  triple_ = false;
+  endedKernel_ = engine::Handle<GameKernel>(&k);
+  phase_ = Phase::Reload;
+}
+
+// Saved in this run, or already in the directory from an earlier one.
+bool Autopilot::ShotTaken(const char* name) const {
+  if (std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end()) return true;
+  return !shotsDir_.empty() && engine::Files::Exists(shotsDir_ + "/" + name + ".png");
+}
+
+void Autopilot::Shot(const char* name) {
+  if (shotsDir_.empty() || ShotTaken(name)) return;
+  std::string path = shotsDir_ + "/" + name + ".png", err;
+  if (engine_.GetBackend().Capture(path, err)) {
+    shotsTaken_.push_back(name);
+    progress_("saved " + path);
+    bool all = true;
+    for (const char* n : {"results-win", "results-crash", "levelup", "rewarded-ad"}) all = all && ShotTaken(n);
+    if (all) {
+      done_ = true;
+      engine_.Quit();
+    }
+  } else {
+    progress_("cannot save " + path + ": " + err);
+  }
+}
+
+void Autopilot::EndRace() {
   std::string line = "{\"race\": " + std::to_string(race_) + ", \"level\": " + std::to_string(startLevel_) +
                      ", \"ai_racers\": " + std::to_string(startAI_) + ", \"result\": \"" +
-                     (win ? "GameWin" : "GameOver") + "\", \"place\": " + std::to_string(place) +
+                     (win_ ? "GameWin" : "GameOver") + "\", \"place\": " + std::to_string(place_) +
                      ", \"revived\": " + (revived_ ? "true" : "false") +
                      ", \"race_frames\": " + std::to_string(raceFrames_) +
                      ", \"countdown_steps\": " + std::to_string(countdownSteps_) +
-                     ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": 0, \"triple\": false" +
-                     ", \"levelup_paid\": 0, \"balance\": " + JsonString(GamePref::sInstance().MoneyNum().value_or("0")) +
-                     "}";
+                     ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": " + std::to_string(coinsPaid_) +
+                     ", \"triple\": " + (triple_ ? "true" : "false") + ", \"levelup_paid\": " +
+                     std::to_string(levelUpPaid_) +
+                     ", \"balance\": " + JsonString(GamePref::sInstance().MoneyNum().value_or("0")) + "}";
   out_(line);
   ++race_;
+  phase_ = Phase::WaitMenu;
+  phaseFrames_ = 0;
+  menuBalance_ = Balance();
   if (race_ > races_) {
     done_ = true;
     engine_.Quit();
-    return;
   }
-  // Until the results screen pays and reloads, the autopilot starts the next race from a fresh menu.
-  if (k.Gc == GameCondition::GameWin || k.Gc == GameCondition::GameOver) engine_.Scenes().Load("main");
-  phaseFrames_ = 0;
 }
 
 }  // namespace app

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/Handle.h"
 #include "engine/Random.h"
 
 namespace engine {
@@ -31,12 +33,24 @@ class Autopilot {
   int RacesFinished() const { return race_ - 1; }
 
  private:
-  enum class Phase { WaitMenu, Racing, Ended };
+  // Reload: the race is settled (paid, or the revive declined); it ends when the fresh menu is up.
+  enum class Phase { WaitMenu, Racing, Results, Reload };
   void Frame();
   void InMenu(GameKernel& k);
   void Steer(GameKernel& k, Player& p);
   void Revive(GameKernel& k);
-  void Finish(GameKernel& k, Player& p);
+  void Collect(GameKernel& k, Player& p);
+  void EndWithoutResults(GameKernel& k);
+  void EndRace();
+  bool TakeLevelUp(GameKernel& k);
+  // Answers an open dialog and closes a simulated full-screen ad after a while; true while one is up.
+  bool CloseAdsAndDialogs();
+  static std::int64_t Balance();
+  // With VELMORA_AUTOPLAY_SHOTS naming a directory, the autopilot saves the screen at the moments the
+  // documentation shows (the results after a win and after a crash, the level-up panel, a rewarded ad),
+  // takes the rewarded ad and, once a win is saved, lets the racer run into a crash.
+  void Shot(const char* name);
+  bool ShotTaken(const char* name) const;
   void Fail(const std::string& why);
   double ChooseLane(const Player& p, double racerAngle);
   void PointerTo(float x, bool held);
@@ -60,6 +74,15 @@ class Autopilot {
   int startAI_ = 0;
   int blunderFrames_ = 0;  // frames in which the autopilot does not look ahead (it is not perfect)
   bool reviveDecided_ = false, reviveTake_ = true;
+  // The results and the payout of the race being settled.
+  engine::Handle<GameKernel> endedKernel_;
+  std::int64_t menuBalance_ = 0, resultsBalance_ = 0, coinsPaid_ = 0, levelUpPaid_ = 0;
+  std::int64_t resultsShownAt_ = 0;
+  std::int64_t adFrames_ = 0;
+  int place_ = 0;
+  bool win_ = false, triple_ = false, wantTriple_ = false, triedTriple_ = false;
+  std::string shotsDir_;
+  std::vector<std::string> shotsTaken_;
   bool done_ = false;
   std::string failure_;
   std::string lastState_;

@@ -21,6 +21,7 @@
 #include "game/progression/GamePref.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Art/Motion.h"
+#include "scenes/ResultsUI.h"
 
 namespace scenes {
 
@@ -114,15 +115,6 @@ std::shared_ptr<AnimatorController> SlideController(const std::string& in, const
   sOut.Track("", AnimProperty::AnchoredPosition).Key(0, home).Key(outSeconds, away);
   c->SetDefaultState(in);
   c->AddTransition(in, out).When("OK");
-  return c;
-}
-
-// The results panel pops open (scale), so the race controller can wait for its end.
-std::shared_ptr<AnimatorController> PopController() {
-  auto c = std::make_shared<AnimatorController>("GameEnd");
-  c->AddBool("OK");
-  auto& s = c->AddState("GameEnd_in", 0.4f);
-  s.Track("", AnimProperty::LocalScale).Key(0, Vec3{0.6f, 0.6f, 1}).Key(0.3f, Vec3{1.05f, 1.05f, 1}).Key(0.4f, Vec3{1, 1, 1});
   return c;
 }
 
@@ -262,86 +254,6 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
                           [&k] { k.Resurrection不复活(); }, 34)->Object();
   back->SetActive(false);
   dlg->SetActive(false);
-}
-
-// The results panel: banners, five rows and the player's own row, the level panel and the control groups.
-void BuildResults(SceneObject* canvas, GameKernel& k) {
-  const Art& a = art::Get();
-  SceneObject* end = Fill(canvas, "GameEnd");
-  k.GameEnd = end;
-  static const auto ctl = PopController();
-  end->AddBehaviour<Animator>(ctl);
-  Pic(end, "Panel", {0, 0}, {640, 1000}, a.panel, Color(1, 1, 1, 0.95f));
-  auto banner = [&](const char* name, const char* text, Color c) {
-    std::vector<SceneObject*> v;
-    for (int art = 0; art < 2; ++art) {
-      SceneObject* b = Rect(end, name, {0, 400}, {600, 140});
-      b->SetName(std::string(name) + (art ? "_cn" : "_en"));
-      for (int i = 0; i < 4; ++i) {
-        Text* t = Label(b, std::to_string(i).c_str(), text, {0, 0}, {600, 140}, 80, c);
-        if (i > 0) t->Object()->SetActive(false);
-      }
-      b->SetActive(false);
-      v.push_back(b);
-    }
-    return v;
-  };
-  k.win_gb = banner("win", "YOU WIN!", Art::kGold);
-  k.great_gb = banner("great", "GREAT!", Art::kSky);
-  k.lose_gb = banner("lose", "TRY AGAIN", Art::kAccent);
-  for (int i = 0; i < 5; ++i) {
-    SceneObject* row = Rect(end, ("Row" + std::to_string(i)).c_str(), {0, 260.f - 100.f * static_cast<float>(i)},
-                            {560, 86});
-    auto* bg = row->AddBehaviour<Image>();
-    bg->sprite = a.pill;
-    bg->color = i == 0 ? Art::kGold : Color::RGB8(235, 230, 250);
-    Label(row, "No", std::to_string(i + 1), {-230, 0}, {80, 80}, 44, Art::kInk);
-    Label(row, "Name", "", {-40, 0}, {280, 80}, 38, Art::kInk, TextAlignment::MiddleLeft);
-    Label(row, "Money", "", {200, 0}, {150, 80}, 36, Art::kInk);
-    k.GameRanKing.push_back(row);
-  }
-  SceneObject* last = Rect(end, "PlayerLast", {0, -250}, {560, 86});
-  auto* lb = last->AddBehaviour<Image>();
-  lb->sprite = a.pill;
-  lb->color = Art::kSky;
-  Label(last, "No", "", {-230, 0}, {80, 80}, 44, Color::White());
-  Label(last, "Name", "", {-40, 0}, {280, 80}, 38, Color::White(), TextAlignment::MiddleLeft);
-  last->SetActive(false);
-  k.PlayerLast = last;
-  k.PlayerNotWin = a.pill;
-
-  SceneObject* lvl = Rect(end, "Level", {0, -340}, {600, 100});
-  Image* back = Pic(lvl, "Bar", {0, 0}, {336, 30}, a.barBack, Color(0, 0, 0, 0.2f));
-  Image* fill = Pic(back->Object(), "Fill", {0, 0}, {336, 30}, a.barFill);
-  fill->type = ImageType::Filled;
-  fill->fillMethod = FillMethod::Horizontal;
-  k.LevelSlipeGame_im = fill;
-  Pic(lvl, "level", {-220, 0}, {80, 80}, a.badges[0]);
-  Pic(lvl, "nextlevel", {220, 0}, {80, 80}, a.badges[1]);
-  lvl->SetActive(false);
-
-  for (const char* g : {"ItemWin", "ItemLose"}) {
-    SceneObject* grp = Rect(end, g, {0, -440}, {600, 120});
-    Btn(grp, "One", "COLLECT", {-150, 0}, {260, 100}, Art::kMint, [] {});
-    Btn(grp, "Three", "x3 VIDEO", {150, 0}, {260, 100}, Art::kAccent, [] {});
-    grp->SetActive(false);
-    k.GameItem_gb.push_back(grp);
-  }
-  end->SetActive(false);
-}
-
-void BuildLevelUp(SceneObject* canvas, GameKernel& k) {
-  const Art& a = art::Get();
-  SceneObject* dlg = Fill(canvas, "LevelUp");
-  auto* dim = Fill(dlg, "Dim")->AddBehaviour<Image>();
-  dim->color = Color(0.1f, 0.05f, 0.2f, 0.55f);
-  Pic(dlg, "Panel", {0, 0}, {560, 600}, a.panel);
-  Label(dlg, "Title", "LEVEL UP!", {0, 220}, {500, 80}, 64, Art::kGold);
-  Pic(dlg, "T", {0, 40}, {200, 200}, a.badges[1]);
-  Btn(dlg, "One", "CLAIM", {-130, -190}, {220, 100}, Art::kMint, [] {});
-  Btn(dlg, "Three", "x3 VIDEO", {130, -190}, {220, 100}, Art::kAccent, [] {});
-  dlg->SetActive(false);
-  k.LevelUp_gb = dlg;
 }
 
 // The hidden test panel: the cruising speed typed for test mode.

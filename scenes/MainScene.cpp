@@ -15,6 +15,7 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
 #include "game/progression/GamePref.h"
+#include "game/progression/GameResources.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/AQZA.h"
 #include "game/racers/Dressing.h"
@@ -90,6 +91,7 @@ void BuildMain(Scene& scene) {
 
   SceneObject* kernelObj = scene.CreateObject("GameKernel");
   auto* k = kernelObj->AddBehaviour<GameKernel>();
+  kernelObj->AddBehaviour<GameResources>()->AddMoneyAnimation = t.effects.addMoney;
   auto* aq = kernelObj->AddBehaviour<AQZA>();
   aq->ZAPrefab = t.obstacles.za;
   aq->ZAColor = a.zaColor;

@@ -4,6 +4,7 @@
 #include "engine/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/progression/GamePool.h"
+#include "game/progression/GameResources.h"
 #include "game/racers/AQZA.h"
 #include "game/racers/GameAI.h"
 #include "game/racers/Player.h"
@@ -20,9 +21,10 @@ GameAI* AIOf(engine::SceneObject* racer) {
 
 void SetCountZAColor(int scheme) { AQZA::CountZAColor = scheme; }
 
-// GameResources carries only the coin-flight template, used by the payouts; until it is on the object the
-// controller keeps none.
-GameResources* FindResources(engine::SceneObject*) { return nullptr; }
+// GameResources carries only the coin-flight template, used by the payouts.
+GameResources* FindResources(engine::SceneObject* kernelObject) {
+  return kernelObject ? kernelObject->GetBehaviour<GameResources>() : nullptr;
+}
 
 int PlayerHp(engine::SceneObject* player) {
   Player* p = PlayerOf(player);

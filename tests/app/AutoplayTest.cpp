@@ -1,0 +1,145 @@
+// The autopilot through the command line, in-process: whole races at level 1 with their countdown, and a
+// longer run whose every payout is the place reward of its level and place, whose balance grows by exactly
+// what each line says was paid, and whose saved state afterwards holds that balance, the level reached, the
+// obstacle unlocks and the tunnel scenery.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "game/race/Settle.h"
+#include "tests/support/TestWorld.h"
+
+using testing_support::TempDir;
+
+namespace {
+
+struct Result {
+  int rc;
+  std::string out, err;
+};
+Result Velmora(std::vector<std::string> args) {
+  Result r;
+  r.rc = app::Run(args, r.out, r.err);
+  return r;
+}
+
+std::vector<std::string> Lines(const std::string& s) {
+  std::vector<std::string> v;
+  std::istringstream in(s);
+  for (std::string l; std::getline(in, l);)
+    if (!l.empty()) v.push_back(l);
+  return v;
+}
+
+// The raw value of a field of a flat JSON object: a number, true/false, or a string with its quotes.
+std::string Field(const std::string& obj, const std::string& key) {
+  std::string k = "\"" + key + "\": ";
+  size_t at = obj.find(k);
+  if (at == std::string::npos) return "<missing " + key + ">";
+  at += k.size();
+  size_t end = obj[at] == '"' ? obj.find('"', at + 1) + 1 : obj.find_first_of(",}", at);
+  return obj.substr(at, end - at);
+}
+long long Num(const std::string& obj, const std::string& key) { return std::stoll(Field(obj, key)); }
+std::string Unquote(const std::string& s) { return s.size() >= 2 ? s.substr(1, s.size() - 2) : s; }
+
+// The "value" of one key in the prefs output.
+std::string PrefValue(const std::string& prefs, const std::string& key) {
+  size_t at = prefs.find("\"" + key + "\": {");
+  if (at == std::string::npos) return "<missing " + key + ">";
+  size_t close = prefs.find('}', at);
+  return Field(prefs.substr(at, close - at + 1), "value");
+}
+
+}  // namespace
+
+TEST(Autoplay, ThreeRacesAtLevelOne) {
+  TempDir dir;
+  auto r = Velmora({"autoplay", "--races", "3", "--seed", "7", "--data-dir", dir.Path()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 3u) << r.out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    SCOPED_TRACE(l);
+    EXPECT_EQ(Num(l, "race"), static_cast<long long>(i + 1));
+    EXPECT_EQ(Num(l, "level"), 1);
+    EXPECT_EQ(Num(l, "ai_racers"), 4);
+    EXPECT_EQ(Num(l, "countdown_steps"), 151);
+    std::string result = Field(l, "result");
+    EXPECT_TRUE(result == "\"GameWin\"" || result == "\"GameOver\"");
+  }
+}
+
+TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
+  TempDir dir;
+  auto r = Velmora({"autoplay", "--races", "20", "--seed", "3", "--data-dir", dir.Path()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 20u) << r.out;
+  long long balance = 0, levelUps = 0, wins = 0, triples = 0;
+  for (const std::string& l : lines) {
+    SCOPED_TRACE(l);
+    const long long level = Num(l, "level"), place = Num(l, "place"), paid = Num(l, "coins_paid");
+    const bool triple = Field(l, "triple") == "true";
+    const bool win = Field(l, "result") == "\"GameWin\"";
+    if (win || paid != 0) {
+      // A crash is settled in last place; only a declined revive leaves the results screen unpaid.
+      EXPECT_EQ(paid, settle::PlaceReward(static_cast<int>(place - 1), static_cast<int>(level)) * (triple ? 3 : 1));
+    }
+    if (!win) {
+      EXPECT_EQ(place, Num(l, "ai_racers") + 1);
+    }
+    const long long levelUpPaid = Num(l, "levelup_paid");
+    EXPECT_EQ(levelUpPaid % 200, 0);
+    levelUps += levelUpPaid > 0;
+    balance += levelUpPaid + paid;
+    EXPECT_EQ(std::stoll(Unquote(Field(l, "balance"))), balance);
+    wins += win;
+    triples += triple;
+  }
+  EXPECT_GE(levelUps, 1) << "twenty races earn at least one level-up";
+  EXPECT_GT(Num(lines.back(), "level"), 1);
+  EXPECT_GE(triples, 1) << "the rewarded ad is taken now and then";
+  EXPECT_LT(triples, 20);
+
+  auto prefs = Velmora({"prefs", "--data-dir", dir.Path()});
+  ASSERT_EQ(prefs.rc, 0) << prefs.err;
+  EXPECT_EQ(PrefValue(prefs.out, "MoneyNum"), "\"" + std::to_string(balance) + "\"");
+  EXPECT_EQ(PrefValue(prefs.out, "Level"), std::to_string(Num(lines.back(), "level")));
+  EXPECT_EQ(PrefValue(prefs.out, "Count障碍解锁顺序"), std::to_string(std::min<long long>(wins, 9)));
+  EXPECT_NE(PrefValue(prefs.out, "TunnleNum").find_first_of("0123456789"), std::string::npos) << prefs.out;
+  size_t unlockKeys = 0;
+  for (size_t at = prefs.out.find("\"ZAnum"); at != std::string::npos; at = prefs.out.find("\"ZAnum", at + 1))
+    ++unlockKeys;
+  EXPECT_GE(unlockKeys, static_cast<size_t>(std::min<long long>(wins, 9)));
+}
+
+TEST(Autoplay, ACrashIsCollectedInLastPlace) {
+  // In the documentation's picture mode, with the win already pictured, the racer is left to crash.
+  TempDir dir, shots;
+  for (const char* n : {"results-win", "levelup", "rewarded-ad"}) std::fclose(std::fopen(shots.File(std::string(n) + ".png").c_str(), "w"));
+  ASSERT_EQ(Velmora({"prefs", "set", "Level=25", "--data-dir", dir.Path()}).rc, 0);
+  setenv("VELMORA_AUTOPLAY_SHOTS", shots.Path().c_str(), 1);
+  auto r = Velmora({"autoplay", "--races", "2", "--seed", "11", "--data-dir", dir.Path()});
+  unsetenv("VELMORA_AUTOPLAY_SHOTS");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  long long balance = 0;
+  for (const std::string& l : lines) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(Field(l, "result"), "\"GameOver\"");
+    EXPECT_EQ(Field(l, "revived"), "true");
+    const long long place = Num(l, "place");
+    EXPECT_EQ(place, Num(l, "ai_racers") + 1);
+    EXPECT_EQ(Num(l, "coins_paid"), settle::PlaceReward(static_cast<int>(place - 1), 25));
+    balance += Num(l, "coins_paid");
+    EXPECT_EQ(Unquote(Field(l, "balance")), std::to_string(balance));
+  }
+}
