@@ -172,7 +172,9 @@ bool RayCapsule(Vec3 o, Vec3 d, Vec3 c, Vec3 a, float h, float r, float maxT, Sh
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+// The world watches the placement of every object that carries one of its colliders: a moved object queues its
+// colliders, and a query re-places only the queued ones instead of checking every collider of the course.
+struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   struct Proxy {
     ColliderBase* owner = nullptr;  // null: free slot
     Collider* c3 = nullptr;
@@ -200,6 +202,9 @@ struct PhysicsWorld::Impl {
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
+    SceneObject* watched = nullptr;  // the object whose placement this proxy follows
+    int nextOnObject = -1;           // the next proxy on the same object (the object keeps the first)
+    bool queued = false;             // in dirtySlots
   };
 
   struct Enter {
@@ -283,14 +288,19 @@ struct PhysicsWorld::Impl {
   std::vector<Handle<Behaviour>> receivers;
   std::vector<int> slots2D;
   std::vector<RayHit> rayHits;
+  std::vector<int> dirtySlots;  // proxies whose object moved (or whose shape changed) since they were placed
   bool delivering = false;
   std::size_t sweeps = 0;
 
   // Moved boxes are paired up once per step, tree against tree, rather than one query per moved box.
-  Impl() { broadphase.m_deferedcollide = true; }
+  Impl() {
+    broadphase.m_deferedcollide = true;
+    dirtySlots.reserve(256);
+  }
 
   ~Impl() {
     for (Proxy& p : proxies) {
+      if (p.owner && p.watched && p.watched->GetPlacementWatcher() == this) p.watched->SetPlacementWatcher(nullptr);
       if (p.obj) world.removeCollisionObject(p.obj.get());
       if (p.owner) {
         p.owner->world_ = nullptr;
@@ -450,6 +460,60 @@ struct PhysicsWorld::Impl {
   void SyncAll() {
     for (Proxy& p : proxies)
       if (p.owner) Sync(p);
+    ClearQueue();
+  }
+
+  void Queue(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    if (p.queued) return;
+    p.queued = true;
+    dirtySlots.push_back(slot);
+  }
+
+  void ClearQueue() {
+    for (int s : dirtySlots) proxies[static_cast<size_t>(s)].queued = false;
+    dirtySlots.clear();
+  }
+
+  // Places the colliders whose objects moved since they were last placed.
+  void SyncQueued() {
+    for (size_t i = 0; i < dirtySlots.size(); ++i) {
+      Proxy& p = proxies[static_cast<size_t>(dirtySlots[i])];
+      p.queued = false;
+      if (p.owner) Sync(p);
+    }
+    dirtySlots.clear();
+  }
+
+  void PlacementChanged(SceneObject&, int cookie) override {
+    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) Queue(s);
+  }
+
+  // Chains the proxy onto its object's watch list.
+  void Watch(int slot, SceneObject* o) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    p.watched = o;
+    p.nextOnObject = o->GetPlacementWatcher() == this ? o->PlacementWatchCookie() : -1;
+    o->SetPlacementWatcher(this, slot);
+  }
+
+  void Unwatch(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    SceneObject* o = p.watched;
+    const int next = p.nextOnObject;
+    p.watched = nullptr;
+    p.nextOnObject = -1;
+    if (!o || o->GetPlacementWatcher() != this) return;
+    const int head = o->PlacementWatchCookie();
+    if (head == slot) {
+      o->SetPlacementWatcher(next >= 0 ? this : nullptr, next);
+      return;
+    }
+    for (int s = head; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject)
+      if (proxies[static_cast<size_t>(s)].nextOnObject == slot) {
+        proxies[static_cast<size_t>(s)].nextOnObject = next;
+        return;
+      }
   }
 
   void Add(ColliderBase* c) {
@@ -473,6 +537,7 @@ struct PhysicsWorld::Impl {
     c->world_ = self;
     c->slot_ = slot;
     ++registered;
+    Watch(slot, c->Object());
     Sync(p);
   }
 
@@ -487,6 +552,7 @@ struct PhysicsWorld::Impl {
     c->world_ = nullptr;
     c->slot_ = -1;
     if (slot < 0 || static_cast<size_t>(slot) >= proxies.size() || proxies[slot].owner != c) return;
+    Unwatch(slot);
     Proxy& p = proxies[slot];
     if (p.obj) world.removeCollisionObject(p.obj.get());
     p.obj.reset();
@@ -508,6 +574,7 @@ struct PhysicsWorld::Impl {
   void Step() {
     sweeps = 0;
     slots2D.clear();
+    ClearQueue();  // every collider is placed below
     for (Proxy& p : proxies) {
       if (!p.owner) continue;
       Sync(p);
@@ -624,7 +691,7 @@ struct PhysicsWorld::Impl {
     Vec3 dir = direction.Normalized();
     if (dir.SqrLength() == 0 || !(maxDistance > 0)) return;
     float length = std::min(maxDistance, kMaxRayLength);
-    SyncAll();
+    SyncQueued();
     RayCandidates cb;
     cb.impl = this;
     cb.origin = origin;
@@ -700,6 +767,7 @@ void PhysicsWorld::ShapeChanged(ColliderBase* c) {
   auto& p = impl_->proxies[c->slot_];
   p.shapeDirty = true;
   p.changedSinceStep = true;
+  impl_->Queue(c->slot_);
 }
 
 void PhysicsWorld::AddBody(PhysicsBody* b) {
