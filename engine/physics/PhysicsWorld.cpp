@@ -205,6 +205,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     SceneObject* watched = nullptr;  // the object whose placement this proxy follows
     int nextOnObject = -1;           // the next proxy on the same object (the object keeps the first)
     bool queued = false;             // in dirtySlots
+    bool touched = false;            // in touchedSlots
   };
 
   struct Enter {
@@ -288,7 +289,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   std::vector<Handle<Behaviour>> receivers;
   std::vector<int> slots2D;
   std::vector<RayHit> rayHits;
-  std::vector<int> dirtySlots;  // proxies whose object moved (or whose shape changed) since they were placed
+  std::vector<int> dirtySlots;    // proxies whose object moved (or whose shape changed) since they were placed
+  std::vector<int> touchedSlots;  // proxies added, re-placed or reshaped since the last step: the step's movers
+  std::size_t registered2D = 0;
   bool delivering = false;
   std::size_t sweeps = 0;
 
@@ -296,6 +299,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Impl() {
     broadphase.m_deferedcollide = true;
     dirtySlots.reserve(256);
+    touchedSlots.reserve(256);
   }
 
   ~Impl() {
@@ -455,6 +459,13 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     else Place2D(p, now);
     p.synced = now;
     p.shapeDirty = false;
+    Touch(p);
+  }
+
+  void Touch(Proxy& p) {
+    if (p.touched) return;
+    p.touched = true;
+    touchedSlots.push_back(static_cast<int>(&p - proxies.data()));
   }
 
   void SyncAll() {
@@ -475,14 +486,21 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     dirtySlots.clear();
   }
 
-  // Places the colliders whose objects moved since they were last placed.
-  void SyncQueued() {
+  // Places the colliders whose objects moved since they were last placed, of those a ray with this layer mask
+  // can meet; the others wait in the queue (racers move all frame, their rays look for obstacles only).
+  void SyncQueued(std::uint32_t mask, bool all = false) {
+    size_t keep = 0;
     for (size_t i = 0; i < dirtySlots.size(); ++i) {
-      Proxy& p = proxies[static_cast<size_t>(dirtySlots[i])];
+      const int slot = dirtySlots[i];
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (!all && p.owner && (!p.c3 || (Layers::Mask(p.owner->Object()->Layer()) & mask) == 0)) {
+        dirtySlots[keep++] = slot;
+        continue;
+      }
       p.queued = false;
       if (p.owner) Sync(p);
     }
-    dirtySlots.clear();
+    dirtySlots.resize(keep);
   }
 
   void PlacementChanged(SceneObject&, int cookie) override {
@@ -530,9 +548,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.owner = c;
     p.c3 = dynamic_cast<Collider*>(c);
     p.c2 = p.c3 ? nullptr : dynamic_cast<Collider2D*>(c);
+    if (p.c2) ++registered2D;
     p.fresh = true;
     p.shapeDirty = true;
     p.changedSinceStep = true;
+    Touch(p);
     p.bodyRoot = FindBodyRoot(c->Object());
     c->world_ = self;
     c->slot_ = slot;
@@ -555,6 +575,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Unwatch(slot);
     Proxy& p = proxies[slot];
     if (p.obj) world.removeCollisionObject(p.obj.get());
+    if (p.c2) --registered2D;
     p.obj.reset();
     p.shape.reset();
     p.owner = nullptr;
@@ -574,8 +595,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   void Step() {
     sweeps = 0;
     slots2D.clear();
-    ClearQueue();  // every collider is placed below
-    for (Proxy& p : proxies) {
+    // Only colliders placed anew since the last step can have moved: the rest keep their pairs as they were.
+    SyncQueued(0, true);
+    for (size_t i = 0; i < touchedSlots.size(); ++i) {
+      Proxy& p = proxies[static_cast<size_t>(touchedSlots[i])];
       if (!p.owner) continue;
       Sync(p);
       p.moved = p.fresh || p.changedSinceStep || !(p.synced == p.step);
@@ -584,8 +607,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       if (p.swept) ++sweeps;
       // Cheap (a map lookup per ancestor), and it follows a moved collider that changed parents.
       if (p.moved && !p.fresh) p.bodyRoot = FindBodyRoot(p.owner->Object());
-      if (p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
     }
+    if (registered2D > 0)
+      for (Proxy& p : proxies)
+        if (p.owner && p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
     world.computeOverlappingPairs();
     sweptTouch.clear();
 
@@ -626,7 +651,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     std::swap(prevOverlap, curOverlap);
     std::swap(prevTouch, curTouch);
 
-    for (Proxy& p : proxies) {
+    for (int slot : touchedSlots) {
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      p.touched = false;
       if (!p.owner) continue;
       p.fresh = false;
       p.changedSinceStep = false;
@@ -635,6 +662,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       p.step = p.synced;
       p.stepCenter = p.center;
     }
+    touchedSlots.clear();
 
     enters.clear();
     for (std::uint64_t k : entered) {
@@ -691,7 +719,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Vec3 dir = direction.Normalized();
     if (dir.SqrLength() == 0 || !(maxDistance > 0)) return;
     float length = std::min(maxDistance, kMaxRayLength);
-    SyncQueued();
+    SyncQueued(mask);
     RayCandidates cb;
     cb.impl = this;
     cb.origin = origin;

@@ -12,6 +12,12 @@ using namespace engine;
 
 namespace {
 
+class Touches : public Behaviour {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider*) override { ++enters; }
+};
+
 class RayPlacementTest : public ::testing::Test {
  protected:
   testing_support::TestWorld w;
@@ -78,6 +84,24 @@ TEST_F(RayPlacementTest, SeveralCollidersOnOneObjectAndReusedSlots) {
   EXPECT_EQ(Ahead(), -1.f);  // nothing left on the racer
   far->SetEnabled(true);
   EXPECT_NEAR(Ahead(), 22, 1e-3);
+}
+
+// A collider that a ray already re-placed still counts as moved in the next step, and meets what it moved onto.
+TEST_F(RayPlacementTest, AColliderPlacedByARayStillMovesInTheNextStep) {
+  SceneObject* a = SceneObject::Create("A");
+  a->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto* heard = a->AddBehaviour<Touches>();
+  SceneObject* b = SceneObject::Create("B");
+  b->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  b->SetPosition({0, 0, 50});
+  w.Step(3);
+  EXPECT_EQ(heard->enters, 0);
+  a->SetPosition({0, 0, 49.5f});
+  EXPECT_NEAR(Ahead({0, 0, 40}), 8.5, 1e-3);  // the ray places A: it is no longer queued
+  w.Step(3);
+  EXPECT_EQ(heard->enters, 1);
+  w.Step(3);  // resting together: no second contact
+  EXPECT_EQ(heard->enters, 1);
 }
 
 }  // namespace
