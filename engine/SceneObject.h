@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/BehaviourCast.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 
@@ -131,7 +132,7 @@ class SceneObject {
   template <class T>
   T* GetBehaviour() const {
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !IsBehaviourDestroyed(b.get())) return t;
+      if (auto* t = detail::BehaviourCast<T>(b.get()); t && !IsBehaviourDestroyed(b.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -146,7 +147,7 @@ class SceneObject {
   void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !IsBehaviourDestroyed(b.get())) out.push_back(t);
+      if (auto* t = detail::BehaviourCast<T>(b.get()); t && !IsBehaviourDestroyed(b.get())) out.push_back(t);
     for (auto& c : children_) c->GetBehavioursInChildren<T>(out, includeInactive);
   }
   template <class T>
