@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/PrefsTool.h"
 #include "engine/Device.h"
@@ -145,6 +146,7 @@ static AutopilotSense gSense;
 Autopilot::Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress)
     : engine_(engine), races_(races), out_(std::move(out)), progress_(std::move(progress)) {
   rng_.Seed(seed ^ 0x5eedf00dULL);
+  if (const char* dir = std::getenv("VELMORA_AUTOPLAY_SHOTS")) shotsDir_ = dir;
 }
 
 Autopilot::~Autopilot() {
@@ -233,7 +235,12 @@ void Autopilot::Frame() {
         int pc = static_cast<int>(p->Pc);
         if (pc == static_cast<int>(PlayerCondition::quicken) && lastPc_ != pc) ++pickups_;
         lastPc_ = pc;
-        Steer(*k, *p);
+        // For the documentation's crash the racer, once a win is saved, is left to run into the obstacles.
+        if (!shotsDir_.empty() && ShotTaken("results-win") && !ShotTaken("results-crash")) {
+          if (!pointerHeld_) PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
+        } else {
+          Steer(*k, *p);
+        }
       }
       if (raceFrames_ > 60 * 60 * 10) Fail("race " + std::to_string(race_) + " did not finish in 10 minutes");
       break;
@@ -352,7 +359,7 @@ void Autopilot::Revive(GameKernel& k) {
   bool& decided = reviveDecided_;
   bool& take = reviveTake_;
   if (!decided) {
-    take = rng_.Range(0, 100) < 75;
+    take = rng_.Range(0, 100) < 75 || !shotsDir_.empty();
     decided = true;
   }
   if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {
@@ -403,6 +410,7 @@ bool Autopilot::CloseAdsAndDialogs() {
     }
     return true;
   }
+  if (adFrames_ == 60) Shot("rewarded-ad");
   if (adFrames_ >= 90 && adFrames_ % 30 == 0) {
     std::string err;
     if (!engine::UIDriver::Tap(std::string(ad) + KXStandaloneAD::kBonusButton, &err))
@@ -422,6 +430,7 @@ bool Autopilot::TakeLevelUp(GameKernel& k) {
     if (!engine::UIDriver::Tap(scenes::kLevelUpControl, &err))
       progress_("race " + std::to_string(race_) + ": cannot open the level-up panel: " + err);
   } else {
+    Shot("levelup");
     const bool three = rng_.Range(0, 100) < 25;
     if (!engine::UIDriver::Tap(three ? scenes::kLevelUpThreeControl : scenes::kLevelUpOneControl, &err))
       progress_("race " + std::to_string(race_) + ": cannot take the level-up reward: " + err);
@@ -438,7 +447,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
     resultsBalance_ = Balance();
     win_ = k.Gc == GameCondition::GameWin;
     // Mostly the single payout; now and then the rewarded ad for three times.
-    wantTriple_ = rng_.Range(0, 100) < 30;
+    wantTriple_ = rng_.Range(0, 100) < 30 || (!shotsDir_.empty() && !ShotTaken("rewarded-ad"));
     triedTriple_ = false;
   }
   if (k.Count获取一次 != 0) {
@@ -466,6 +475,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
   }
   const std::int64_t shown = phaseFrames_ - resultsShownAt_;
   if (shown < 45 || shown % 30 != 15) return;
+  if (shown == 45) Shot(win_ ? "results-win" : "results-crash");
   // The triple control does nothing when no ad is ready: after one try the single payout is taken.
   const bool three = wantTriple_ && !triedTriple_;
   engine::SceneObject* control = g->FindChild(three ? "Three" : "One");
@@ -484,6 +494,29 @@ void Autopilot::EndWithoutResults(GameKernel& k) {
   triple_ = false;
   endedKernel_ = engine::Handle<GameKernel>(&k);
   phase_ = Phase::Reload;
+}
+
+// Saved in this run, or already in the directory from an earlier one.
+bool Autopilot::ShotTaken(const char* name) const {
+  if (std::find(shotsTaken_.begin(), shotsTaken_.end(), name) != shotsTaken_.end()) return true;
+  return !shotsDir_.empty() && engine::Files::Exists(shotsDir_ + "/" + name + ".png");
+}
+
+void Autopilot::Shot(const char* name) {
+  if (shotsDir_.empty() || ShotTaken(name)) return;
+  std::string path = shotsDir_ + "/" + name + ".png", err;
+  if (engine_.GetBackend().Capture(path, err)) {
+    shotsTaken_.push_back(name);
+    progress_("saved " + path);
+    bool all = true;
+    for (const char* n : {"results-win", "results-crash", "levelup", "rewarded-ad"}) all = all && ShotTaken(n);
+    if (all) {
+      done_ = true;
+      engine_.Quit();
+    }
+  } else {
+    progress_("cannot save " + path + ": " + err);
+  }
 }
 
 void Autopilot::EndRace() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Random.h"
@@ -45,6 +46,11 @@ class Autopilot {
   // Answers an open dialog and closes a simulated full-screen ad after a while; true while one is up.
   bool CloseAdsAndDialogs();
   static std::int64_t Balance();
+  // With VELMORA_AUTOPLAY_SHOTS naming a directory, the autopilot saves the screen at the moments the
+  // documentation shows (the results after a win and after a crash, the level-up panel, a rewarded ad),
+  // takes the rewarded ad and, once a win is saved, lets the racer run into a crash.
+  void Shot(const char* name);
+  bool ShotTaken(const char* name) const;
   void Fail(const std::string& why);
   double ChooseLane(const Player& p, double racerAngle);
   void PointerTo(float x, bool held);
@@ -75,6 +81,8 @@ class Autopilot {
   std::int64_t adFrames_ = 0;
   int place_ = 0;
   bool win_ = false, triple_ = false, wantTriple_ = false, triedTriple_ = false;
+  std::string shotsDir_;
+  std::vector<std::string> shotsTaken_;
   bool done_ = false;
   std::string failure_;
   std::string lastState_;

@@ -12,6 +12,15 @@
 
 namespace engine {
 
+class Behaviour;
+namespace detail {
+// The base versions of the per-frame callbacks leave their behaviour here, so the frame loop learns after one
+// call that a behaviour does not override them and stops calling it for nothing.
+inline const Behaviour* gBaseUpdateOf = nullptr;
+inline const Behaviour* gBaseFixedUpdateOf = nullptr;
+inline const Behaviour* gBaseLateUpdateOf = nullptr;
+}  // namespace detail
+
 class Collider;
 class Collider2D;
 
@@ -40,9 +49,11 @@ class Behaviour {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // Overrides of these three do not call the base versions (the frame loop takes such a call to mean there is no
+  // override).
+  virtual void Update() { detail::gBaseUpdateOf = this; }
+  virtual void FixedUpdate() { detail::gBaseFixedUpdateOf = this; }
+  virtual void LateUpdate() { detail::gBaseLateUpdateOf = this; }
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}

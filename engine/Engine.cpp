@@ -28,6 +28,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   random_.Seed(config_.seeded ? config_.seed : std::random_device{}());
   if (config_.openStore) store_.Open(Device::DataPath("prefs.sqlite"));
   live_.reserve(4096);
+  liveSkip_.reserve(4096);
   pendingStart_.reserve(1024);
   startScratch_.reserve(1024);
   routines_.reserve(256);
@@ -141,8 +142,12 @@ void Engine::RunFixedSteps() {
     time_.inFixedStep = true;
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
+      if (liveSkip_[i] & kNoFixedUpdate) continue;
       Behaviour* b = live_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled()) Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+      if (b && b->started_ && b->IsActiveAndEnabled()) {
+        Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+        if (detail::gBaseFixedUpdateOf == b) liveSkip_[i] |= kNoFixedUpdate;
+      }
     }
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep();
     time_.inFixedStep = false;
@@ -169,16 +174,24 @@ void Engine::RunStarts() {
 void Engine::RunUpdates() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (liveSkip_[i] & kNoUpdate) continue;
     Behaviour* b = live_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) Guard(b, "Update", [&] { b->Update(); });
+    if (b && b->started_ && b->IsActiveAndEnabled()) {
+      Guard(b, "Update", [&] { b->Update(); });
+      if (detail::gBaseUpdateOf == b) liveSkip_[i] |= kNoUpdate;
+    }
   }
 }
 
 void Engine::RunLate() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (liveSkip_[i] & kNoLateUpdate) continue;
     Behaviour* b = live_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
+    if (b && b->started_ && b->IsActiveAndEnabled()) {
+      Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
+      if (detail::gBaseLateUpdateOf == b) liveSkip_[i] |= kNoLateUpdate;
+    }
   }
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate();
 }
@@ -208,12 +221,21 @@ void Engine::EndOfFrame() {
 
 void Engine::CompactLive() {
   if (!liveDirty_) return;
-  live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+  size_t keep = 0;
+  for (size_t i = 0; i < live_.size(); ++i)
+    if (live_[i]) {
+      live_[keep] = live_[i];
+      liveSkip_[keep] = liveSkip_[i];
+      ++keep;
+    }
+  live_.resize(keep);
+  liveSkip_.resize(keep);
   liveDirty_ = false;
 }
 
 void Engine::RegisterAwake(Behaviour* b) {
   live_.push_back(b);
+  liveSkip_.push_back(0);
   pendingStart_.push_back(b);
 }
 

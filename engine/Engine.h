@@ -145,6 +145,9 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::vector<System*> systemOrder_;
   std::vector<Behaviour*> live_;
+  // Per live behaviour, the per-frame callbacks it does not override (kNo* bits): the loops skip those.
+  std::vector<std::uint8_t> liveSkip_;
+  static constexpr std::uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
   bool liveDirty_ = false;

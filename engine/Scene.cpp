@@ -21,6 +21,7 @@ SceneObject* Scene::CreateObject(std::string name) {
 SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> obj) {
   SceneObject* raw = obj.get();
   raw->parent_ = nullptr;
+  raw->RefreshActiveInHierarchy();
   raw->MarkTransformDirty();
   raw->SetSceneRecursive(this);
   roots_.push_back(std::move(obj));

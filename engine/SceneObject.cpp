@@ -27,10 +27,11 @@ SceneObject* SceneObject::Create(std::string name) {
 
 bool SceneObject::IsLive() const { return scene_ && scene_->IsLoaded() && !scene_->IsBuilding() && life_->alive; }
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;  // the children's flags depend only on this one and their own
+  activeInHierarchy_ = now;
+  for (auto& c : children_) c->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetLayerRecursively(int layer) {
@@ -42,6 +43,7 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActiveInHierarchy();
   bool nowActive = ActiveInHierarchy();
   if (!IsLive() || wasActive == nowActive) return;
   if (nowActive) ActivateTree();
@@ -101,6 +103,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     s->roots_.push_back(std::move(self));
     if (scene_ != s) SetSceneRecursive(s);
   }
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -120,6 +123,7 @@ SceneObject* SceneObject::AddChild(std::string name) {
   raw->parent_ = this;
   raw->scene_ = scene_;
   raw->layer_ = layer_;
+  raw->activeInHierarchy_ = activeInHierarchy_;
   children_.push_back(std::move(child));
   return raw;
 }
@@ -127,6 +131,7 @@ SceneObject* SceneObject::AddChild(std::string name) {
 SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   SceneObject* raw = child.get();
   raw->parent_ = this;
+  raw->RefreshActiveInHierarchy();
   raw->MarkTransformDirty();
   raw->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
@@ -192,6 +197,8 @@ std::string SceneObject::Path() const {
 
 void SceneObject::MarkTransformDirty() {
   ++transformVersion_;
+  // Told on every change, also while already stale: the watcher keeps its own list free of repeats.
+  if (watcher_) watcher_->PlacementChanged(*this, watchCookie_);
   if (worldDirty_) return;
   worldDirty_ = true;
   for (auto& c : children_) c->MarkTransformDirty();

@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/BehaviourCast.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 
@@ -42,7 +43,8 @@ class SceneObject {
   void SetLayerRecursively(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and re-parenting, so the per-frame checks of every behaviour cost no walk.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Hierarchy
@@ -94,6 +96,22 @@ class SceneObject {
   Mat4 WorldMatrix() const;
   // Rises whenever the world placement of this object changes (its own transform, a parent's, re-parenting).
   std::uint32_t TransformVersion() const { return transformVersion_; }
+  // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
+  // re-read only the objects that moved (the physics world watches the objects carrying its colliders). The
+  // cookie is the watcher's own. A null watcher stops the watch.
+  class PlacementWatcher {
+   public:
+    virtual void PlacementChanged(SceneObject& obj, int cookie) = 0;
+
+   protected:
+    ~PlacementWatcher() = default;
+  };
+  void SetPlacementWatcher(PlacementWatcher* w, int cookie = -1) {
+    watcher_ = w;
+    watchCookie_ = cookie;
+  }
+  PlacementWatcher* GetPlacementWatcher() const { return watcher_; }
+  int PlacementWatchCookie() const { return watchCookie_; }
   Vec3 TransformPoint(Vec3 p) const;
   Vec3 InverseTransformPoint(Vec3 p) const;
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
@@ -114,7 +132,7 @@ class SceneObject {
   template <class T>
   T* GetBehaviour() const {
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !IsBehaviourDestroyed(b.get())) return t;
+      if (auto* t = detail::BehaviourCast<T>(b.get()); t && !IsBehaviourDestroyed(b.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -129,7 +147,7 @@ class SceneObject {
   void GetBehavioursInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !IsBehaviourDestroyed(b.get())) out.push_back(t);
+      if (auto* t = detail::BehaviourCast<T>(b.get()); t && !IsBehaviourDestroyed(b.get())) out.push_back(t);
     for (auto& c : children_) c->GetBehavioursInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -167,14 +185,20 @@ class SceneObject {
   // clean ancestors, so an object that is already stale has stale descendants too.
   void MarkTransformDirty();
   void UpdateWorld() const;
+  // Recomputes the cached hierarchy flag from the parent's, down the subtree where it changed.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and of every ancestor
   bool pendingDestroy_ = false;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
+  // Before the behaviours: a collider going with its object may still end its watch.
+  PlacementWatcher* watcher_ = nullptr;
+  int watchCookie_ = -1;
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPos_{};

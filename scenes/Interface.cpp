@@ -17,7 +17,10 @@
 #include "game/progression/AMoney.h"
 #include "game/progression/ZMoney.h"
 #include "game/race/GameKernel.h"
+#include "framework/config/KXLang.h"
+#include "game/progression/GamePref.h"
 #include "scenes/Art/Art.h"
+#include "scenes/Art/Motion.h"
 #include "scenes/ResultsUI.h"
 
 namespace scenes {
@@ -26,6 +29,19 @@ namespace {
 
 using namespace engine;
 using art::Art;
+
+// The captions of the menu, the HUD and the revive dialog in both arts; the Chinese art is used when the
+// language in force is Chinese and the art switch is on, chosen once per scene load.
+struct Captions {
+  const char *subtitle, *namePrompt, *start, *shop, *levelUp, *tip, *track, *rank, *revive, *reviveButton, *noThanks;
+};
+const Captions& Words() {
+  static const Captions en{"roll the tube, beat the field", "type your name", "TAP TO RACE", "SKINS", "LEVEL UP",
+                           "drag left and right to steer", "TRACK", "RANK", "REVIVE?", "REVIVE", "no thanks"};
+  static const Captions cn{"滚过管道，赢下比赛", "输入你的名字", "点击开始", "皮肤", "升级", "左右滑动控制方向",
+                           "赛道", "名次", "复活？", "复活", "不用了"};
+  return KXLang::IsCN_OR_TW() && GamePref::sInstance().IsCh() ? cn : en;
+}
 
 SceneObject* Rect(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
   SceneObject* o = parent->AddChild(name);
@@ -65,7 +81,11 @@ Text* Label(SceneObject* parent, const char* name, const std::string& text, Vec2
 
 Button* Btn(SceneObject* parent, const char* name, const char* caption, Vec2 pos, Vec2 size, Color c,
             std::function<void()> onClick, int fontSize = 44) {
+  // The lip: a darker copy a few pixels lower, drawn first, so the button stands off the screen.
+  Image* lip = Pic(parent, (std::string(name) + "Lip").c_str(), {pos.x, pos.y - 8}, size, art::Get().button,
+                   Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.75f, c.a));
   SceneObject* o = Rect(parent, name, pos, size);
+  o->AddBehaviour<ShowWith>()->other = lip->Object();
   auto* im = o->AddBehaviour<Image>();
   im->sprite = art::Get().button;
   im->color = c;
@@ -112,12 +132,16 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   coins->AddBehaviour<Image>()->sprite = a.coin;
   coins->AddBehaviour<BoxCollider2D>(Vec2{64, 64});
   coins->AddBehaviour<AMoney>();
-  Pic(main, "JinbiBack", {-150, 575}, {260, 64}, a.pill, Color(0, 0, 0, 0.25f))->Object()->SetSiblingIndex(0);
+  Pic(main, "JinbiBack", {-150, 575}, {280, 72}, a.pill, Color(0.12f, 0.08f, 0.22f, 0.4f))->Object()->SetSiblingIndex(0);
   coins->AddBehaviour<ZMoney>()->Money_text =
       Label(coins, "Num", "0", {130, 0}, {200, 60}, 40, Color::White(), TextAlignment::MiddleLeft);
 
-  Label(top, "Title", "VELMORA RACER", {0, 330}, {700, 110}, 76, Color::White());
-  Label(top, "Subtitle", "roll the tube, beat the field", {0, 262}, {700, 50}, 30, Art::kInk);
+  const Captions& w = Words();
+  // A soft card behind the title, the level progress and the name entry.
+  Pic(top, "Card", {0, 250}, {640, 430}, a.panel, Color(1, 1, 1, 0.32f));
+  Label(top, "TitleShadow", "VELMORA RACER", {4, 325}, {700, 110}, 70, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.45f));
+  Label(top, "Title", "VELMORA RACER", {0, 330}, {700, 110}, 70, Color::White());
+  Label(top, "Subtitle", w.subtitle, {0, 262}, {700, 50}, 32, Art::kInk);
 
   SceneObject* lvl = Rect(top, "Level", {0, 200}, {720, 160});
   k.GameWin_gb = lvl;
@@ -150,21 +174,26 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   auto* field = nameBox->AddBehaviour<InputField>();
   field->characterLimit = 12;
   field->textComponent = Label(nameBox, "Text", "", {0, 0}, {340, 64}, 36, Art::kInk);
-  field->placeholder = Label(nameBox, "Placeholder", "type your name", {0, 0}, {340, 64}, 30,
+  field->placeholder = Label(nameBox, "Placeholder", w.namePrompt, {0, 0}, {340, 64}, 30,
                              Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.45f))->Object();
-  k.AddName = {field->textComponent, Label(top, "Name", "Player", {0, 52}, {500, 56}, 38, Color::White())};
+  k.AddName = {field->textComponent, Label(top, "Name", "Player", {0, 52}, {500, 56}, 40, Art::kInk)};
 
   // Bottom group: the controls.
   SceneObject* setup = Rect(main, "Setup", {0, 0}, {720, 1280});
   static const auto setupCtl = SlideController("Setup_in", "Setup_out", {0, 0}, {0, -800}, 0.4f);
   auto* setupAnim = setup->AddBehaviour<Animator>(setupCtl);
   k.mainUI_anim = {setupAnim, topAnim};
-  Btn(setup, "Start", "TAP TO RACE", {0, -170}, {460, 140}, Art::kAccent, [&k] { k.GameStart点击了任意键(); }, 56);
-  Btn(setup, "Shop", "SKINS", {-190, -500}, {280, 110}, Art::kSky, [&k] { k.Shopping商店按钮(); });
+  Button* start = Btn(setup, "Start", w.start, {0, -170}, {460, 140}, Art::kAccent, [&k] { k.GameStart点击了任意键(); }, 56);
+  auto* breathe = start->Object()->AddBehaviour<Pulse>();
+  breathe->amount = 0.06f;
+  breathe->speed = 4.f;
+  Btn(setup, "Shop", w.shop, {-190, -500}, {280, 110}, Art::kSky, [&k] { k.Shopping商店按钮(); });
   k.shop_tip_gb = Hint(setup->FindChild("Shop"), {280, 110});
-  Btn(setup, "LevelUp", "LEVEL UP", {190, -500}, {280, 110}, Art::kMint, [&k] { k.InOn主动升级(); });
+  Btn(setup, "LevelUp", w.levelUp, {190, -500}, {280, 110}, Art::kMint, [&k] { k.InOn主动升级(); });
   k.LevelUp_tip_gb = Hint(setup->FindChild("LevelUp"), {280, 110});
-  Label(main, "Tip", "drag left and right to steer", {0, -40}, {700, 60}, 34, Art::kInk);
+  Image* tipBack = Pic(main, "TipBack", {0, -40}, {520, 60}, a.pill, Color(1, 1, 1, 0.45f));
+  Label(main, "Tip", w.tip, {0, -40}, {700, 60}, 32, Art::kInk)->Object()->AddBehaviour<ShowWith>()->other =
+      tipBack->Object();
 }
 
 void BuildHud(SceneObject* canvas, GameKernel& k) {
@@ -175,7 +204,8 @@ void BuildHud(SceneObject* canvas, GameKernel& k) {
   SceneObject* top = Rect(game, "RankinSlipe", {0, 0}, {720, 1280});
   static const auto ctl = SlideController("RankinSlipe_in", "RankinSlipe_out", {0, 0}, {0, 400}, 0.5f);
   k.GameUI_anim = {top->AddBehaviour<Animator>(ctl)};
-  Pic(top, "Back", {0, 560}, {680, 150}, a.panel, Color(0, 0, 0, 0.22f));
+  const Captions& w = Words();
+  Pic(top, "Back", {0, 560}, {680, 150}, a.panel, Color(0.12f, 0.08f, 0.22f, 0.38f));
   // The course bar: start on the left (-296), finish on the right (282).
   Image* bar = Pic(top, "Bar", {0, 520}, {600, 16}, a.barBack, Color(1, 1, 1, 0.7f));
   Pic(bar->Object(), "Flag", {300, 0}, {36, 36}, a.star, Art::kGold);
@@ -183,13 +213,18 @@ void BuildHud(SceneObject* canvas, GameKernel& k) {
   k.RanKinSlipe = markers;
   k.me = Pic(markers, "me", {-296, 1.3f}, {32, 40}, a.markerMe);
   k.No1 = {a.markerLead, a.markerAI};
-  Label(top, "TrackCaption", "TRACK", {-250, 590}, {180, 40}, 28, Color(1, 1, 1, 0.8f));
+  Label(top, "TrackCaption", w.track, {-250, 592}, {180, 40}, 28, Color(1, 1, 1, 0.85f));
   k.TRACK_text = Label(top, "Track", "1", {-250, 560}, {180, 50}, 44, Color::White());
-  Label(top, "RankCaption", "RANK", {250, 590}, {180, 40}, 28, Color(1, 1, 1, 0.8f));
-  k.PlayerRanKing_text = Label(top, "Rank", "1", {250, 560}, {180, 50}, 48, Art::kGold);
+  Label(top, "RankCaption", w.rank, {250, 592}, {180, 40}, 28, Color(1, 1, 1, 0.85f));
+  k.PlayerRanKing_text = Label(top, "Rank", "1", {250, 558}, {180, 56}, 52, Art::kGold);
   game->SetActive(false);
 
-  Text* digits = Label(canvas, "Time", "3", {0, 180}, {400, 260}, 220, Color::White());
+  // The countdown: big gold digits inside a white ring on a dark disc.
+  Image* disc = Pic(canvas, "TimeBack", {0, 180}, {300, 300}, a.disc, Color(0.12f, 0.08f, 0.22f, 0.4f));
+  Pic(disc->Object(), "Ring", {0, 0}, {300, 300}, a.ring, Color(1, 1, 1, 0.9f));
+  disc->Object()->SetActive(false);
+  Text* digits = Label(canvas, "Time", "3", {0, 180}, {400, 260}, 220, Art::kGold);
+  digits->Object()->AddBehaviour<ShowWith>()->other = disc->Object();
   digits->Object()->SetActive(false);
   k.Time_text = digits;
 }
@@ -200,18 +235,22 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
   k.Resurrection_gb = dlg;
   auto* dim = Fill(dlg, "Dim")->AddBehaviour<Image>();
   dim->color = Color(0.1f, 0.05f, 0.2f, 0.55f);  // catches taps: the race behind is frozen
+  const Captions& w = Words();
+  Pic(dlg, "Shadow", {6, 28}, {560, 640}, a.panel, Color(0.05f, 0.02f, 0.1f, 0.35f));
   Pic(dlg, "Panel", {0, 40}, {560, 640}, a.panel, Color::White());
-  Label(dlg, "Title", "REVIVE?", {0, 290}, {500, 80}, 64, Art::kAccent);
+  Pic(dlg, "Header", {0, 290}, {560, 130}, a.panel, Art::kAccent);
+  Label(dlg, "Title", w.revive, {0, 290}, {500, 80}, 64, Color::White());
   k.GameSlipe_text = Label(dlg, "Slipe", "0%", {0, 205}, {500, 60}, 40, Art::kInk);
   SceneObject* time = Rect(dlg, "Time", {0, 50}, {200, 200});
   auto* ring = time->AddBehaviour<Image>();
   ring->sprite = a.ring;
   ring->color = Art::kSky;
+  Pic(time, "Inner", {0, 0}, {150, 150}, a.disc, Color::RGB8(235, 245, 255));
   ring->raycastTarget = false;
   k.ResurrectionTime_text = Label(time, "Num", "3", {0, 0}, {180, 180}, 110, Art::kInk);
-  k.Continue_gb = Btn(dlg, "Continue", "REVIVE", {0, -120}, {380, 120}, Art::kMint, [&k] { k.Resurrection复活按钮(); }, 52)
+  k.Continue_gb = Btn(dlg, "Continue", w.reviveButton, {0, -120}, {380, 120}, Art::kMint, [&k] { k.Resurrection复活按钮(); }, 52)
                       ->Object();
-  SceneObject* back = Btn(dlg, "Back", "no thanks", {0, -230}, {260, 80}, Color(0.6f, 0.6f, 0.7f, 1),
+  SceneObject* back = Btn(dlg, "Back", w.noThanks, {0, -230}, {260, 80}, Color(0.6f, 0.6f, 0.7f, 1),
                           [&k] { k.Resurrection不复活(); }, 34)->Object();
   back->SetActive(false);
   dlg->SetActive(false);

@@ -116,6 +116,7 @@ void BuildMain(Scene& scene) {
   k->AINo = res.LoadTemplate("AINo");
 
   BuildInterface(scene, *k);
+  AddBackgroundMusic(scene, res);
 }
 
 }  // namespace scenes

@@ -138,7 +138,7 @@ SceneObject* Row(SceneObject* end, const std::string& name, const std::string& p
   if (!place.empty()) Label(row, "No", place, {-250, 0}, {60, 80}, 42, Art::kInk);
   Pic(row, "Level", {-180, 0}, {64, 64}, a.badges[0]);
   Label(row, "Name", "", {-10, 0}, {250, 80}, 36, Art::kInk, TextAlignment::MiddleLeft);
-  Pic(row, "Coin", {170, 0}, {44, 44}, a.coin);
+  Pic(row, "Coin", {150, 0}, {44, 44}, a.coin);
   Label(row, "Acquire", "0", {235, 0}, {100, 80}, 36, Art::kInk, TextAlignment::MiddleLeft);
   return row;
 }

@@ -172,7 +172,9 @@ bool RayCapsule(Vec3 o, Vec3 d, Vec3 c, Vec3 a, float h, float r, float maxT, Sh
 
 }  // namespace
 
-struct PhysicsWorld::Impl {
+// The world watches the placement of every object that carries one of its colliders: a moved object queues its
+// colliders, and a query re-places only the queued ones instead of checking every collider of the course.
+struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   struct Proxy {
     ColliderBase* owner = nullptr;  // null: free slot
     Collider* c3 = nullptr;
@@ -200,6 +202,10 @@ struct PhysicsWorld::Impl {
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
+    SceneObject* watched = nullptr;  // the object whose placement this proxy follows
+    int nextOnObject = -1;           // the next proxy on the same object (the object keeps the first)
+    bool queued = false;             // in dirtySlots
+    bool touched = false;            // in touchedSlots
   };
 
   struct Enter {
@@ -283,14 +289,22 @@ struct PhysicsWorld::Impl {
   std::vector<Handle<Behaviour>> receivers;
   std::vector<int> slots2D;
   std::vector<RayHit> rayHits;
+  std::vector<int> dirtySlots;    // proxies whose object moved (or whose shape changed) since they were placed
+  std::vector<int> touchedSlots;  // proxies added, re-placed or reshaped since the last step: the step's movers
+  std::size_t registered2D = 0;
   bool delivering = false;
   std::size_t sweeps = 0;
 
   // Moved boxes are paired up once per step, tree against tree, rather than one query per moved box.
-  Impl() { broadphase.m_deferedcollide = true; }
+  Impl() {
+    broadphase.m_deferedcollide = true;
+    dirtySlots.reserve(256);
+    touchedSlots.reserve(256);
+  }
 
   ~Impl() {
     for (Proxy& p : proxies) {
+      if (p.owner && p.watched && p.watched->GetPlacementWatcher() == this) p.watched->SetPlacementWatcher(nullptr);
       if (p.obj) world.removeCollisionObject(p.obj.get());
       if (p.owner) {
         p.owner->world_ = nullptr;
@@ -445,11 +459,79 @@ struct PhysicsWorld::Impl {
     else Place2D(p, now);
     p.synced = now;
     p.shapeDirty = false;
+    Touch(p);
+  }
+
+  void Touch(Proxy& p) {
+    if (p.touched) return;
+    p.touched = true;
+    touchedSlots.push_back(static_cast<int>(&p - proxies.data()));
   }
 
   void SyncAll() {
     for (Proxy& p : proxies)
       if (p.owner) Sync(p);
+    ClearQueue();
+  }
+
+  void Queue(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    if (p.queued) return;
+    p.queued = true;
+    dirtySlots.push_back(slot);
+  }
+
+  void ClearQueue() {
+    for (int s : dirtySlots) proxies[static_cast<size_t>(s)].queued = false;
+    dirtySlots.clear();
+  }
+
+  // Places the colliders whose objects moved since they were last placed, of those a ray with this layer mask
+  // can meet; the others wait in the queue (racers move all frame, their rays look for obstacles only).
+  void SyncQueued(std::uint32_t mask, bool all = false) {
+    size_t keep = 0;
+    for (size_t i = 0; i < dirtySlots.size(); ++i) {
+      const int slot = dirtySlots[i];
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (!all && p.owner && (!p.c3 || (Layers::Mask(p.owner->Object()->Layer()) & mask) == 0)) {
+        dirtySlots[keep++] = slot;
+        continue;
+      }
+      p.queued = false;
+      if (p.owner) Sync(p);
+    }
+    dirtySlots.resize(keep);
+  }
+
+  void PlacementChanged(SceneObject&, int cookie) override {
+    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) Queue(s);
+  }
+
+  // Chains the proxy onto its object's watch list.
+  void Watch(int slot, SceneObject* o) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    p.watched = o;
+    p.nextOnObject = o->GetPlacementWatcher() == this ? o->PlacementWatchCookie() : -1;
+    o->SetPlacementWatcher(this, slot);
+  }
+
+  void Unwatch(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    SceneObject* o = p.watched;
+    const int next = p.nextOnObject;
+    p.watched = nullptr;
+    p.nextOnObject = -1;
+    if (!o || o->GetPlacementWatcher() != this) return;
+    const int head = o->PlacementWatchCookie();
+    if (head == slot) {
+      o->SetPlacementWatcher(next >= 0 ? this : nullptr, next);
+      return;
+    }
+    for (int s = head; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject)
+      if (proxies[static_cast<size_t>(s)].nextOnObject == slot) {
+        proxies[static_cast<size_t>(s)].nextOnObject = next;
+        return;
+      }
   }
 
   void Add(ColliderBase* c) {
@@ -466,13 +548,16 @@ struct PhysicsWorld::Impl {
     p.owner = c;
     p.c3 = dynamic_cast<Collider*>(c);
     p.c2 = p.c3 ? nullptr : dynamic_cast<Collider2D*>(c);
+    if (p.c2) ++registered2D;
     p.fresh = true;
     p.shapeDirty = true;
     p.changedSinceStep = true;
+    Touch(p);
     p.bodyRoot = FindBodyRoot(c->Object());
     c->world_ = self;
     c->slot_ = slot;
     ++registered;
+    Watch(slot, c->Object());
     Sync(p);
   }
 
@@ -487,8 +572,10 @@ struct PhysicsWorld::Impl {
     c->world_ = nullptr;
     c->slot_ = -1;
     if (slot < 0 || static_cast<size_t>(slot) >= proxies.size() || proxies[slot].owner != c) return;
+    Unwatch(slot);
     Proxy& p = proxies[slot];
     if (p.obj) world.removeCollisionObject(p.obj.get());
+    if (p.c2) --registered2D;
     p.obj.reset();
     p.shape.reset();
     p.owner = nullptr;
@@ -508,7 +595,10 @@ struct PhysicsWorld::Impl {
   void Step() {
     sweeps = 0;
     slots2D.clear();
-    for (Proxy& p : proxies) {
+    // Only colliders placed anew since the last step can have moved: the rest keep their pairs as they were.
+    SyncQueued(0, true);
+    for (size_t i = 0; i < touchedSlots.size(); ++i) {
+      Proxy& p = proxies[static_cast<size_t>(touchedSlots[i])];
       if (!p.owner) continue;
       Sync(p);
       p.moved = p.fresh || p.changedSinceStep || !(p.synced == p.step);
@@ -517,8 +607,10 @@ struct PhysicsWorld::Impl {
       if (p.swept) ++sweeps;
       // Cheap (a map lookup per ancestor), and it follows a moved collider that changed parents.
       if (p.moved && !p.fresh) p.bodyRoot = FindBodyRoot(p.owner->Object());
-      if (p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
     }
+    if (registered2D > 0)
+      for (Proxy& p : proxies)
+        if (p.owner && p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
     world.computeOverlappingPairs();
     sweptTouch.clear();
 
@@ -559,7 +651,9 @@ struct PhysicsWorld::Impl {
     std::swap(prevOverlap, curOverlap);
     std::swap(prevTouch, curTouch);
 
-    for (Proxy& p : proxies) {
+    for (int slot : touchedSlots) {
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      p.touched = false;
       if (!p.owner) continue;
       p.fresh = false;
       p.changedSinceStep = false;
@@ -568,6 +662,7 @@ struct PhysicsWorld::Impl {
       p.step = p.synced;
       p.stepCenter = p.center;
     }
+    touchedSlots.clear();
 
     enters.clear();
     for (std::uint64_t k : entered) {
@@ -624,7 +719,7 @@ struct PhysicsWorld::Impl {
     Vec3 dir = direction.Normalized();
     if (dir.SqrLength() == 0 || !(maxDistance > 0)) return;
     float length = std::min(maxDistance, kMaxRayLength);
-    SyncAll();
+    SyncQueued(mask);
     RayCandidates cb;
     cb.impl = this;
     cb.origin = origin;
@@ -700,6 +795,7 @@ void PhysicsWorld::ShapeChanged(ColliderBase* c) {
   auto& p = impl_->proxies[c->slot_];
   p.shapeDirty = true;
   p.changedSinceStep = true;
+  impl_->Queue(c->slot_);
 }
 
 void PhysicsWorld::AddBody(PhysicsBody* b) {

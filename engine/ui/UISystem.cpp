@@ -106,16 +106,16 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Ve
     Behaviour* b = o->BehaviourAt(i);
     if (b->IsDestroyed()) continue;
     if (!rect)
-      if (auto* r = dynamic_cast<UIRect*>(b)) {
+      if (auto* r = detail::BehaviourCast<UIRect>(b)) {
         rect = r;
         continue;
       }
     if (!graphic)
-      if (auto* g = dynamic_cast<Graphic*>(b)) {
+      if (auto* g = detail::BehaviourCast<Graphic>(b)) {
         graphic = g;
         continue;
       }
-    if (!mask && b->Enabled() && dynamic_cast<RectMask*>(b)) mask = true;
+    if (!mask && b->Enabled() && detail::BehaviourCast<RectMask>(b)) mask = true;
   }
   // Sizes flow down: a child's size follows from its parent's, computed once per object.
   Vec2 size{}, pivot{0.5f, 0.5f};

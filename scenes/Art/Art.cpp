@@ -260,7 +260,7 @@ Art Build() {
                       Color::RGB8(120, 220, 20),  Color::RGB8(0, 190, 110),  Color::RGB8(0, 200, 225),
                       Color::RGB8(40, 100, 255),  Color::RGB8(135, 60, 250), Color::RGB8(225, 30, 215),
                       Color::RGB8(255, 70, 160),  Color::RGB8(250, 250, 255), Color::RGB8(50, 45, 75)};
-  TextureRef face = FaceTexture(0.35f);
+  TextureRef face = FaceTexture(0.3f);
   TextureRef lightFace = FaceTexture(2.2f);  // ink obstacles get a light rim instead
   int i = 0;
   for (Color c : za) {
@@ -280,9 +280,9 @@ Art Build() {
        Color::RGB8(255, 255, 255), Color::RGB8(255, 205, 230)},
       {"Ocean", Wall::Waves, Color::RGB8(70, 150, 230), Color::RGB8(40, 110, 200), Color::RGB8(190, 240, 255),
        Color::RGB8(200, 250, 255), Color::RGB8(170, 220, 250)},
-      {"Sunset", Wall::Chevrons, Color::RGB8(255, 165, 90), Color::RGB8(200, 90, 130), Color::RGB8(255, 230, 160),
+      {"Sunset", Wall::Chevrons, Color::RGB8(255, 170, 95), Color::RGB8(235, 120, 120), Color::RGB8(255, 225, 165),
        Color::RGB8(255, 245, 200), Color::RGB8(255, 210, 170)},
-      {"Mint", Wall::Studs, Color::RGB8(100, 210, 170), Color::RGB8(40, 160, 150), Color::RGB8(220, 255, 235),
+      {"Mint", Wall::Studs, Color::RGB8(105, 212, 172), Color::RGB8(70, 182, 160), Color::RGB8(220, 255, 235),
        Color::RGB8(225, 255, 235), Color::RGB8(195, 245, 220)},
   };
   for (const Family& f : fams) {
@@ -323,18 +323,27 @@ Art Build() {
     a.skin[si] = Mat("Skin" + std::to_string(s), Color::White(), SkinTexture(s, a.skinA[si], b));
   }
 
-  a.pickup = Mat("Jiasu", Color::RGB8(255, 230, 40));
-  a.pickupGlow = Mat("JiasuGlow", Color::RGB8(255, 250, 170, 150));
+  a.pickup = Mat("Jiasu", Color::RGB8(255, 215, 30), FaceTexture(0.75f));
+  a.pickupGlow = Mat("JiasuGlow", Color::RGB8(255, 245, 150, 90));
   a.pickupGlow->SetTransparent(true);
   a.pickupGlow->SetUnlit(true);
+  a.pickupRing = Mat("JiasuRing", Color::RGB8(255, 255, 210, 200));
+  a.pickupRing->SetTransparent(true);
+  a.pickupRing->SetUnlit(true);
   a.finish = Mat("ZhongDian", Color::White(), TextureGen::Checker(64, 16, Color::White(), Color::RGB8(30, 30, 40), 8));
   a.finishStripe = Mat("ZhongDianStripe", Color::RGB8(255, 80, 120));
   a.confetti = Mat("zhipian", Art::kGold);
-  a.crown = Mat("crown", Art::kGold);
-  a.crown->SetUnlit(true);
-  a.windStreak = Mat("Quicken", Color::RGB8(255, 255, 255, 170));
+  a.crown = Mat("crown", Color::RGB8(255, 205, 50));
+  a.crownPearl = Mat("crownPearl", Color::RGB8(255, 250, 235));
+  a.crownGem = Mat("crownGem", Color::RGB8(235, 30, 70));
+  // The surge's sleeve: soft streaks fading towards its open end.
+  {
+    auto t = StreakTexture(Color::RGB8(255, 250, 200), 11);
+    a.windStreak = Mat("Quicken", Color(1, 1, 1, 0.9f), t);
+  }
   a.windStreak->SetTransparent(true);
   a.windStreak->SetUnlit(true);
+  a.gateStripe = Mat("ZAStripe", Color::RGB8(255, 255, 255));
 
   // Interface pictures.
   a.panel = MakeSprite("panel", TextureGen::RoundedRect(96, 96, 28, Color::White(), 1.5f));

@@ -35,7 +35,8 @@ struct Art {
   // Ball skins: the two colours of a skin, its ball material and trail colours.
   std::array<engine::Color, kSkinCount> skinA{}, skinB{};
   std::array<engine::MaterialRef, kSkinCount> skin{};
-  engine::MaterialRef pickup, pickupGlow, finish, finishStripe, confetti, crown, windStreak;
+  engine::MaterialRef pickup, pickupGlow, pickupRing, finish, finishStripe, confetti, crown, crownPearl, crownGem,
+      windStreak, gateStripe;
 
   // Interface pictures, white unless noted so an image's colour tints them.
   engine::SpriteRef panel, button, pill, disc, ring, barBack, barFill, coin, markerAI, markerLead, markerMe,

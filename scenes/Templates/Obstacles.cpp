@@ -49,8 +49,18 @@ SceneObject* Sector(SceneObject& root, float angle, float width, float thick, fl
   o->SetLocalPosition({0, 0, z});
   o->SetLocalEulerAngles({0, 0, angle});
   float chord = 2.f * kR * std::sin(width * 0.5f * kPi / 180.f);
-  return Finish(o, MeshGen::SharedRingSector(kR, thick, -width * 0.5f, width * 0.5f, length, 12),
-                {chord, thick, length}, {0, -(kR - thick * 0.5f), 0}, pop, spin);
+  Finish(o, MeshGen::SharedRingSector(kR, thick, -width * 0.5f, width * 0.5f, length, 12), {chord, thick, length},
+         {0, -(kR - thick * 0.5f), 0}, pop, spin);
+  // Spinning gates wear two white bars, so their turning shows at a glance.
+  if (spin)
+    for (float side : {-0.28f, 0.28f}) {
+      SceneObject* bar = o->AddChild("Stripe");
+      bar->SetLocalEulerAngles({0, 0, side * width});
+      bar->AddBehaviour<MeshRenderer>(
+          MeshGen::SharedRingSector(kR - thick + 0.35f, 0.7f, -width * 0.07f, width * 0.07f, length + 0.3f, 2),
+          art::Get().gateStripe);
+    }
+  return o;
 }
 
 // A wide stretch of wall, split into pieces of at most 45 degrees so each box trigger follows the curve.

@@ -1,5 +1,6 @@
 // The racers' templates and scene pieces: the AI racer (24 ball models and trails, bump colliders, the head
 // labels, crown and surge effect), the player's racer, the speed pickup and the finish line.
+#include <cmath>
 #include <string>
 
 #include "engine/Scene.h"
@@ -16,6 +17,7 @@
 #include "game/racers/GameAI.h"
 #include "game/racers/Player.h"
 #include "scenes/Art/Art.h"
+#include "scenes/Art/Motion.h"
 #include "scenes/Templates/Racers.h"
 #include "scenes/Templates/Templates.h"
 
@@ -65,35 +67,51 @@ void Bumpers(SceneObject& racer, const char* tag) {
   }
 }
 
-// A little gold crown over the leader's ball.
+// A little gold crown over the leader's ball: a band with five pearl-tipped points and a ruby in front.
 SceneObject* Crown(SceneObject& parent) {
+  const art::Art& a = art::Get();
   SceneObject* c = parent.AddChild("crown");
   c->SetLocalPosition({0, kBall + 2.2f, 0});
-  c->AddBehaviour<MeshRenderer>(MeshGen::SharedCylinder(1.6f, 1.4f, 5), art::Get().crown);
-  c->AddBehaviour<crownRota>();
+  c->AddBehaviour<MeshRenderer>(MeshGen::SharedCylinder(1.7f, 1.1f, 16), a.crown);
+  for (int i = 0; i < 5; ++i) {
+    float ang = 72.f * static_cast<float>(i);
+    float rad = ang * 3.14159265f / 180.f;
+    SceneObject* spike = c->AddChild("Point");
+    spike->SetLocalPosition({1.35f * std::sin(rad), 1.0f, 1.35f * std::cos(rad)});
+    spike->SetLocalEulerAngles({0, ang, 45});
+    spike->AddBehaviour<MeshRenderer>(MeshGen::SharedBox({0.9f, 0.9f, 0.3f}), a.crown);
+    SceneObject* pearl = c->AddChild("Pearl");
+    pearl->SetLocalPosition({1.35f * std::sin(rad), 1.8f, 1.35f * std::cos(rad)});
+    pearl->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(0.32f, 8, 6), a.crownPearl);
+  }
+  SceneObject* gem = c->AddChild("Gem");
+  gem->SetLocalPosition({0, 0, -1.7f});
+  gem->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(0.4f, 8, 6), a.crownGem);
   c->SetActive(false);
   return c;
 }
 
-// The surge: streaks blown back from the ball.
+// The surge: bright streaks blown back from the ball and a pale flare sleeve around it.
 SceneObject* QuickenFx(SceneObject& parent) {
   SceneObject* q = parent.AddChild("Quicken");
   q->SetLocalEulerAngles({0, 180, 0});
   auto* ps = q->AddBehaviour<ParticleSystem>();
   ps->main.duration = 1;
   ps->main.loop = true;
-  ps->main.startLifetime = 0.25f;
-  ps->main.startSpeed = 60;
-  ps->main.startSize = MinMaxFloat::Between(0.3f, 0.7f);
-  ps->main.startColor = Color(1, 1, 0.8f, 0.9f);
-  ps->main.maxParticles = 30;
-  ps->emission.rateOverTime = 80;
+  ps->main.startLifetime = 0.3f;
+  ps->main.startSpeed = MinMaxFloat::Between(50, 80);
+  ps->main.startSize = MinMaxFloat::Between(0.4f, 0.9f);
+  ps->main.startColor = Color(1, 1, 0.85f, 1);
+  ps->main.maxParticles = 40;
+  ps->emission.rateOverTime = 120;
   ps->shape.type = ParticleShapeType::Cone;
   ps->shape.radius = kBall;
-  ps->shape.angle = 10;
+  ps->shape.angle = 12;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.color = Gradient::Between(Color(1, 0.95f, 0.6f, 1), Color(1, 0.6f, 0.2f, 0));
   SceneObject* cone = q->AddChild("Flare");
-  cone->SetLocalPosition({0, 0, 3});
-  cone->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kBall + 0.6f, 6, 12, false), art::Get().windStreak);
+  cone->SetLocalPosition({0, 0, 2});
+  cone->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kBall + 0.8f, 9, 16, false, {4, 1}), art::Get().windStreak);
   q->SetActive(false);
   return q;
 }
@@ -115,29 +133,37 @@ void BuildAI(SceneObject& root) {
   Crown(*ai);
   QuickenFx(*ai);
 
-  // Head labels: a small world-space canvas over the ball (level badge, rank and name).
+  // Head labels: a small world-space canvas over the ball (level badge, rank and name) on a dark pill, so
+  // the white and gold type reads against any wall.
   SceneObject* canvas = ai->AddChild("Canvas");
   canvas->SetLocalPosition({0, kBall + 5.f, 0});
   canvas->SetLocalScale({0.04f, 0.04f, 0.04f});
   auto* rect = canvas->AddBehaviour<UIRect>();
   rect->SetSizeDelta({300, 120});
   canvas->AddBehaviour<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+  canvas->AddBehaviour<FaceCamera>();
+  SceneObject* back = canvas->AddChild("Back");
+  back->AddBehaviour<UIRect>()->SetSizeDelta({310, 110});
+  auto* backIm = back->AddBehaviour<Image>();
+  backIm->sprite = a.pill;
+  backIm->color = Color(0.12f, 0.08f, 0.22f, 0.55f);
+  backIm->raycastTarget = false;
   SceneObject* lv = canvas->AddChild("Level");
-  lv->AddBehaviour<UIRect>()->SetSizeDelta({56, 56});
+  lv->AddBehaviour<UIRect>()->SetSizeDelta({80, 80});
   lv->GetBehaviour<UIRect>()->SetAnchoredPosition({-110, 0});
   lv->AddBehaviour<Image>()->sprite = a.badges[0];
   auto label = [&](const char* name, Vec2 pos, int size, Color c) {
     SceneObject* o = canvas->AddChild(name);
     auto* r = o->AddBehaviour<UIRect>();
-    r->SetSizeDelta({200, 50});
+    r->SetSizeDelta({220, 54});
     r->SetAnchoredPosition(pos);
     auto* t = o->AddBehaviour<Text>();
     t->fontSize = size;
     t->color = c;
     t->alignment = TextAlignment::MiddleLeft;
   };
-  label("RanKing", {20, 22}, 34, art::Art::kGold);
-  label("name", {20, -20}, 30, Color::White());
+  label("RanKing", {40, 24}, 40, art::Art::kGold);
+  label("name", {40, -22}, 36, Color::White());
 }
 
 void BuildJiasu(SceneObject& root) {
@@ -149,12 +175,17 @@ void BuildJiasu(SceneObject& root) {
   item->AddBehaviour<Jiasu_Daoju>();
   item->AddBehaviour<SphereCollider>(3.5f);
   SceneObject* gem = item->AddChild("Gem");
-  gem->SetLocalScale({1, 1, 1.6f});
+  gem->SetLocalScale({1.2f, 1.2f, 1.9f});
   gem->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(2.f, 8, 4), art::Get().pickup);
   gem->AddBehaviour<goods>();
+  // The glow: a soft unlit shell and a ring that breathe, brighter than anything on the wall.
+  SceneObject* glow = item->AddChild("Glow");
+  glow->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(4.2f, 16, 10), art::Get().pickupGlow);
+  glow->AddBehaviour<Pulse>();
   SceneObject* halo = item->AddChild("Halo");
   halo->SetLocalEulerAngles({90, 0, 0});
-  halo->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(3.4f, 1.f, 16, false), art::Get().pickupGlow);
+  halo->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(5.f, 1.2f, 24, false), art::Get().pickupRing);
+  halo->AddBehaviour<Pulse>()->amount = 0.3f;
 }
 
 }  // namespace
@@ -221,11 +252,21 @@ SceneObject* BuildFinish(Scene& scene) {
   ps->main.gravityModifier = 2;
   ps->main.maxParticles = 300;
   ps->main.startColor = art::Art::kGold;
-  ps->emission.rateOverTime = 90;
+  ps->emission.rateOverTime = 60;
   ps->shape.angle = 45;
   ps->shape.radius = 12;
-  ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.color = Gradient::Between(art::Art::kAccent, art::Art::kSky);
+  // More paper in the other interface colours, from the same spot (children switch on with the parent).
+  const Color more[] = {art::Art::kAccent, art::Art::kSky, art::Art::kMint, Color::White()};
+  int n = 0;
+  for (Color c : more) {
+    SceneObject* o = zp->AddChild("Paper" + std::to_string(n++));
+    auto* p2 = o->AddBehaviour<ParticleSystem>();
+    p2->main = ps->main;
+    p2->main.startColor = c;
+    p2->main.maxParticles = 160;
+    p2->emission.rateOverTime = 45;
+    p2->shape = ps->shape;
+  }
   zp->SetActive(false);
   // Beyond the line: the racers stop rolling here.
   SceneObject* stop = root->AddChild("Stop");

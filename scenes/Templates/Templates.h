@@ -2,9 +2,11 @@
 // function adds its templates to the engine's resources and returns the references the scenes hand to the
 // behaviours' fields.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 
 namespace scenes {
 
@@ -39,7 +41,15 @@ struct EffectTemplates {
 EffectTemplates RegisterEffects(engine::Resources& res);
 
 // The six "Music/..." sounds and the background music "Music/bgm", each a template holding an audio source.
+inline constexpr const char* kSoundNames[] = {"BtnDown", "JinBi", "CollisionMusic", "DayMoneyLevelUp", "win", "lose",
+                                              "bgm"};
+// The music plays at this source volume; effects at full volume.
+inline constexpr float kMusicVolume = 0.2f;
+// The peak each clip is normalised to (name without "Music/").
+float SoundPeak(const std::string& name);
 void RegisterSounds(engine::Resources& res);
+// The scene's background music source "BGMusic", looping, started when sound is on.
+engine::SceneObject* AddBackgroundMusic(engine::Scene& scene, engine::Resources& res);
 
 // Everything above, once per resources object; later calls return the same references.
 struct AllTemplates {

@@ -4,6 +4,8 @@
 // obstacle unlocks and the tunnel scenery.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,4 +118,28 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
   for (size_t at = prefs.out.find("\"ZAnum"); at != std::string::npos; at = prefs.out.find("\"ZAnum", at + 1))
     ++unlockKeys;
   EXPECT_GE(unlockKeys, static_cast<size_t>(std::min<long long>(wins, 9)));
+}
+
+TEST(Autoplay, ACrashIsCollectedInLastPlace) {
+  // In the documentation's picture mode, with the win already pictured, the racer is left to crash.
+  TempDir dir, shots;
+  for (const char* n : {"results-win", "levelup", "rewarded-ad"}) std::fclose(std::fopen(shots.File(std::string(n) + ".png").c_str(), "w"));
+  ASSERT_EQ(Velmora({"prefs", "set", "Level=25", "--data-dir", dir.Path()}).rc, 0);
+  setenv("VELMORA_AUTOPLAY_SHOTS", shots.Path().c_str(), 1);
+  auto r = Velmora({"autoplay", "--races", "2", "--seed", "11", "--data-dir", dir.Path()});
+  unsetenv("VELMORA_AUTOPLAY_SHOTS");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  long long balance = 0;
+  for (const std::string& l : lines) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(Field(l, "result"), "\"GameOver\"");
+    EXPECT_EQ(Field(l, "revived"), "true");
+    const long long place = Num(l, "place");
+    EXPECT_EQ(place, Num(l, "ai_racers") + 1);
+    EXPECT_EQ(Num(l, "coins_paid"), settle::PlaceReward(static_cast<int>(place - 1), 25));
+    balance += Num(l, "coins_paid");
+    EXPECT_EQ(Unquote(Field(l, "balance")), std::to_string(balance));
+  }
 }

@@ -1,0 +1,37 @@
+// Breathing glows and upright labels.
+#include "scenes/Art/Motion.h"
+
+#include <cmath>
+
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace scenes {
+
+void Pulse::Start() { rest_ = Object()->LocalScale(); }
+
+void Pulse::Update() {
+  phase_ = std::fmod(phase_ + speed * engine::Time::DeltaTime(), 6.2831853f);
+  float k = 1.f + amount * 0.5f * (1.f + std::sin(phase_));
+  Object()->SetLocalScale(rest_ * k);
+}
+
+void ShowWith::OnEnable() {
+  if (engine::SceneObject* o = other.Get()) o->SetActive(true);
+}
+
+void ShowWith::OnDisable() {
+  if (engine::SceneObject* o = other.Get()) o->SetActive(false);
+}
+
+void FaceCamera::LateUpdate() {
+  engine::SceneObject* cam = camera_.Get();
+  if (!cam) {
+    cam = engine::Find("PlayerCamera");
+    if (!cam) return;
+    camera_ = cam;
+  }
+  Object()->SetRotation(cam->Rotation());
+}
+
+}  // namespace scenes

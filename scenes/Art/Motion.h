@@ -1,0 +1,40 @@
+// Small movers for the dressing, no game logic: a breathing scale for glows and halos, and labels that keep
+// upright towards the chase camera whichever part of the wall their racer rolls on, and backings that show
+// and hide with what they back.
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Handle.h"
+#include "engine/SceneObject.h"
+#include "engine/Math.h"
+
+namespace scenes {
+
+class Pulse : public engine::Behaviour {
+ public:
+  float amount = 0.18f;   // fraction of the rest scale added at the peak
+  float speed = 6.f;      // radians per second
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Vec3 rest_{1, 1, 1};
+  float phase_ = 0;
+};
+
+// Keeps another object (a button's lip, a backing disc) shown exactly while this one is.
+class ShowWith : public engine::Behaviour {
+ public:
+  engine::Handle<engine::SceneObject> other;
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+class FaceCamera : public engine::Behaviour {
+ public:
+  void LateUpdate() override;
+
+ private:
+  engine::Handle<engine::SceneObject> camera_;
+};
+
+}  // namespace scenes

@@ -1,0 +1,56 @@
+// The frame loop stops calling per-frame callbacks that a behaviour does not override; the ones it does override
+// keep running every frame, also after behaviours before them in the list went away.
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+class Idle : public Behaviour {};
+class Ticks : public Behaviour {
+ public:
+  int updates = 0, fixed = 0, late = 0;
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixed; }
+  void LateUpdate() override { ++late; }
+};
+// Overrides only the late callback, and through an intermediate class.
+class LateOnlyBase : public Behaviour {
+ public:
+  int late = 0;
+  void LateUpdate() override { ++late; }
+};
+class LateOnly : public LateOnlyBase {};
+}  // namespace
+
+TEST(CallbackSkip, OverriddenCallbacksRunEveryFrameWhateverGoesBeforeThem) {
+  testing_support::TestWorld w;
+  std::vector<Behaviour*> idle;
+  Ticks* ticks = nullptr;
+  LateOnly* lateOnly = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    SceneObject* o = s.CreateObject("O");
+    for (int i = 0; i < 4; ++i) idle.push_back(o->AddBehaviour<Idle>());
+    ticks = o->AddBehaviour<Ticks>();
+    lateOnly = o->AddBehaviour<LateOnly>();
+  });
+  w.Step(3);
+  EXPECT_EQ(ticks->updates, 3);
+  EXPECT_EQ(ticks->late, 3);
+  EXPECT_EQ(lateOnly->late, 3);
+  const int fixed = ticks->fixed;
+  EXPECT_GT(fixed, 0);
+
+  for (Behaviour* b : idle) Destroy(b);  // the live list closes up in front of them
+  w.Step(1);
+  ticks->SetEnabled(false);
+  w.Step(2);
+  ticks->SetEnabled(true);
+  w.Step(2);
+  EXPECT_EQ(ticks->updates, 6);
+  EXPECT_EQ(ticks->late, 6);
+  EXPECT_EQ(lateOnly->late, 8);
+  EXPECT_GT(ticks->fixed, fixed);
+}
