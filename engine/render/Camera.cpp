@@ -135,6 +135,21 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
+const std::vector<DrawItem>& Camera::DrawItems() const {
+  if (RenderWorld* w = RenderWorld::Find()) w->GatherIfStale();
+  return items_;
+}
+
+const std::vector<DrawBatch>& Camera::Batches() const {
+  if (RenderWorld* w = RenderWorld::Find()) w->GatherIfStale();
+  return batches_;
+}
+
+float Camera::FrameSaturation() const {
+  if (RenderWorld* w = RenderWorld::Find()) w->GatherIfStale();
+  return frameSaturation_;
+}
+
 void Camera::OnEnable() { RenderWorld::Get().AddCamera(this); }
 
 void Camera::OnDisable() {

@@ -94,12 +94,13 @@ class Camera : public Behaviour {
   // The first of them tagged "MainCamera", or null.
   static Camera* Main();
 
-  // What the render world gathered for this camera in the last gathering. A renderer that leaves is taken
-  // out at once; the mesh and material pointers stay valid while the renderers keep them.
-  const std::vector<DrawItem>& DrawItems() const { return items_; }
-  const std::vector<DrawBatch>& Batches() const { return batches_; }
+  // What the render world gathered for this camera in this frame's gathering, which runs when a backend
+  // draws or when one of these is first asked in the frame. A renderer that leaves is taken out at once; the
+  // mesh and material pointers stay valid while the renderers keep them.
+  const std::vector<DrawItem>& DrawItems() const;
+  const std::vector<DrawBatch>& Batches() const;
   // The saturation of the camera's colour correction in that gathering (1 without one).
-  float FrameSaturation() const { return frameSaturation_; }
+  float FrameSaturation() const;
   std::int64_t GatheredFrame() const { return gatheredFrame_; }
 
   void OnEnable() override;

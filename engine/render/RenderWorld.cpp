@@ -65,7 +65,10 @@ RenderWorld* RenderWorld::Find() {
   return e ? e->FindSystem<RenderWorld>() : nullptr;
 }
 
-void RenderWorld::Render() {
+// Nothing here: whoever draws or reads a draw list gathers (GatherIfStale), so headless frames skip it.
+void RenderWorld::Render() {}
+
+void RenderWorld::GatherIfStale() {
   Engine* e = Engine::Current();
   if (!e || gatheredFrame_ != e->TimeData().frameCount) Gather();
 }

@@ -2,9 +2,10 @@
 // renderers and lights and holds the render settings (ambient light and fog). In the rendering phase of each
 // frame it gathers, for every enabled camera in depth order, the renderers whose layer is in the camera's
 // culling mask and whose bounds touch its view: sorted by render queue, opaque queues grouped by material and
-// front to back, queues above 2500 back to front, then cut into batches of one material. A windowed backend
-// calls Gather() before it draws; the gathering then runs only once in the frame. Headless runs gather too,
-// so tests can read a camera's draw list. The lists are reused, so a steady frame allocates nothing.
+// front to back, queues above 2500 back to front, then cut into batches of one material. The gathering runs
+// when it is needed: a windowed backend calls Gather() before it draws, and a camera's draw list gathers
+// when first read in a frame, so a headless run that reads none gathers nothing. The lists are reused, so a
+// steady frame allocates nothing.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -43,6 +44,8 @@ class RenderWorld : public System {
 
   // Fills every enabled camera's draw list now.
   void Gather();
+  // Gathers unless this frame has gathered already.
+  void GatherIfStale();
   std::int64_t GatheredFrame() const { return gatheredFrame_; }
 
   RenderSettings& Settings() { return settings_; }
