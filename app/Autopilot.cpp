@@ -196,6 +196,7 @@ void Autopilot::Frame() {
   if (CloseAdsAndDialogs()) return;
   // After the results paid (or the revive was declined) the race ends once a fresh menu is up.
   if (phase_ == Phase::Reload) {
+    if (phaseFrames_ > 60 * 20) Fail("race " + std::to_string(race_) + ": the menu does not come back after the payout");
     if (endedKernel_.Get() || k->Gc != GameCondition::main) return;
     EndRace();
     if (done_) return;
@@ -460,6 +461,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
     triple_ = triedTriple_ && coinsPaid_ == 3 * static_cast<std::int64_t>(k.money) && k.money != 0;
     endedKernel_ = engine::Handle<GameKernel>(&k);
     phase_ = Phase::Reload;
+    phaseFrames_ = 0;
     return;
   }
   if (phaseFrames_ > 60 * 30) {
@@ -494,6 +496,7 @@ void Autopilot::EndWithoutResults(GameKernel& k) {
   triple_ = false;
   endedKernel_ = engine::Handle<GameKernel>(&k);
   phase_ = Phase::Reload;
+  phaseFrames_ = 0;
 }
 
 // Saved in this run, or already in the directory from an earlier one.
