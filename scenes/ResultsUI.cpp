@@ -97,6 +97,16 @@ const RowArt& Rows() {
   return r;
 }
 
+// Shows the results' level panel when the results panel first opens (the controller's operation is invoked
+// from the scene).
+class ResultsLevelPanel : public Behaviour {
+ public:
+  GameKernel* GK = nullptr;
+  void Start() override {
+    if (GK) GK->Slipe段位升级系统_游戏();
+  }
+};
+
 // The results panel pops open (scale); the race controller highlights the player's row after it.
 std::shared_ptr<AnimatorController> PopController() {
   auto c = std::make_shared<AnimatorController>("GameEnd");
@@ -152,6 +162,7 @@ void BuildResults(SceneObject* canvas, GameKernel& k) {
   k.GameEnd = end;
   static const auto ctl = PopController();
   end->AddBehaviour<Animator>(ctl);
+  end->AddBehaviour<ResultsLevelPanel>()->GK = &k;
   auto* dim = Fill(end, "Dim")->AddBehaviour<Image>();
   dim->color = Color(0.1f, 0.05f, 0.2f, 0.45f);  // catches taps: the course behind is finished
   Pic(end, "Panel", {0, -20}, {640, 1010}, a.panel, Color(1, 1, 1, 0.96f));
