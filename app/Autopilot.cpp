@@ -356,11 +356,12 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
 
 void Autopilot::Revive(GameKernel& k) {
   if (phaseFrames_ % 20 != 0) return;
-  // Mostly take the revive; sometimes wait for the decline control and go back to the menu.
+  // Always take the revive, so that every race ends on the results screen and pays its place; the decline
+  // control is pressed only if the offer's continue control has gone before the tap landed.
   bool& decided = reviveDecided_;
   bool& take = reviveTake_;
   if (!decided) {
-    take = rng_.Range(0, 100) < 75 || !shotsDir_.empty();
+    take = true;
     decided = true;
   }
   if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {

@@ -1,6 +1,7 @@
 // The autopilot: plays whole races through the same controls a player uses. It taps the start control,
-// steers by dragging the pointer (reading the course ahead to choose a free lane on the tube wall), takes or
-// declines the revive offer, and ends each race when it is settled. It prints one JSON line per finished race.
+// steers by dragging the pointer (reading the course ahead to choose a free lane on the tube wall), takes the
+// revive offer, collects the reward (now and then tripled through the rewarded ad) and the level-up reward,
+// and ends each race when it is settled. It prints one JSON line per finished race.
 #pragma once
 #include <cstdint>
 #include <functional>
