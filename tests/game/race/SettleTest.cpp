@@ -19,6 +19,7 @@
 #include "framework/platform/KXAd.h"
 #include "framework/platform/KXEmptyImpl.h"
 #include "framework/platform/KXImpl.h"
+#include "game/progression/AddMoneyAnimatoion.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/race/Settle.h"
@@ -122,6 +123,13 @@ class SettleTest : public ::testing::Test {
     int n = 0;
     for (const char* v : {"0", "1", "2", "3"}) n += banner->FindChild(v)->ActiveSelf() ? 1 : 0;
     return n;
+  }
+
+  // The coin flight a payout threw into the results' canvas: its reward kind, or -1 when none flies.
+  int CoinFlight() {
+    SceneObject* fx = k->GameEnd->Parent()->FindChild("AddMoneyAnimation");
+    auto* a = fx ? fx->GetBehaviour<AddMoneyAnimatoion>() : nullptr;
+    return a ? a->Count区域 : -1;
   }
 
   testing_support::TestWorld w;
@@ -294,6 +302,7 @@ TEST_F(SettleTest, SingleButtonTwicePaysOnceThenTheMenuIsReloaded) {
   ASSERT_TRUE(engine::UIDriver::Tap(scenes::kCollectWinControl));
   w.Step(3);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "100");
+  EXPECT_EQ(CoinFlight(), 4);
   k->AchieveMoney获取一倍金币();
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "100");
   EXPECT_EQ(GameKernel::Count对齐经验条, 1);
@@ -324,8 +333,10 @@ TEST_F(SettleTest, TripleButtonPaysThreeTimesWhenTheAdAnswers) {
   k->AchieveMoney获取三倍金币();
   EXPECT_EQ(ad->shown, 1);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "0") << "the answer comes later";
+  EXPECT_EQ(CoinFlight(), -1);
   w.Step(2);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "150");
+  EXPECT_EQ(CoinFlight(), 5);
   EXPECT_EQ(k->Count获取一次, 1);
   k->AchieveMoney获取一倍金币();
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "150");
