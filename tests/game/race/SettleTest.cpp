@@ -118,6 +118,7 @@ class SettleTest : public ::testing::Test {
     return t ? t->text : "<none>";
   }
   const engine::SpriteRef& Background(SceneObject* row) { return row->GetBehaviour<engine::Image>()->sprite; }
+  const engine::SpriteRef& Badge(SceneObject* row) { return row->FindChild("Level")->GetBehaviour<engine::Image>()->sprite; }
   std::string PlayerName() { return Pref().PlayerName().value_or(""); }
   int ActiveVariants(SceneObject* banner) {
     int n = 0;
@@ -172,6 +173,7 @@ TEST_F(SettleTest, FinishByPlaceShowsItsBannerRowsProgressAndReward) {
         EXPECT_EQ(TextAt(row, "Name"), PlayerName());
         EXPECT_EQ(TextAt(row, "Acquire"), std::to_string(c.money));
         EXPECT_EQ(Background(row) == k->PlayerNotWin, c.index != 0);
+        EXPECT_EQ(Badge(row), k->Level_sp[0]);
       } else {
         EXPECT_NE(TextAt(row, "Name"), PlayerName());
         EXPECT_NE(Background(row), k->PlayerNotWin);
@@ -179,6 +181,7 @@ TEST_F(SettleTest, FinishByPlaceShowsItsBannerRowsProgressAndReward) {
         SceneObject* racer = k->RanKing[static_cast<size_t>(i)]->Contestant.Get();
         int level = racer->FindChild("AI")->GetBehaviour<GameAI>()->Level;
         EXPECT_EQ(TextAt(row, "Acquire"), std::to_string(settle::PlaceReward(i, level)));
+        EXPECT_EQ(Badge(row), k->Level_sp[static_cast<size_t>(std::max(level - 1, 0))]) << level;
       }
     }
     EXPECT_FALSE(k->PlayerLast->ActiveSelf());
@@ -211,6 +214,7 @@ TEST_F(SettleTest, RewardFollowsThePlayersLevel) {
   End(GameCondition::GameWin, 3);
   EXPECT_EQ(k->money, 102);
   EXPECT_EQ(TextAt(k->GameRanKing[3], "Acquire"), "102");
+  EXPECT_EQ(Badge(k->GameRanKing[3]), k->Level_sp[24]);
 }
 
 TEST_F(SettleTest, CrashPutsThePlayerLastWithoutProgressTunnelOrUnlock) {
