@@ -41,6 +41,8 @@ class Autopilot {
   void Steer(GameKernel& k, Player& p);
   void Revive(GameKernel& k);
   void Collect(GameKernel& k, Player& p);
+  // The player's 1-based place in the ranking, 0 when it is not listed.
+  static int PlayerPlace(const GameKernel& k, const Player& p);
   void EndWithoutResults(GameKernel& k);
   void EndRace();
   bool TakeLevelUp(GameKernel& k);
@@ -48,8 +50,8 @@ class Autopilot {
   bool CloseAdsAndDialogs();
   static std::int64_t Balance();
   // With VELMORA_AUTOPLAY_SHOTS naming a directory, the autopilot saves the screen at the moments the
-  // documentation shows (the results after a win and after a crash, the level-up panel, a rewarded ad),
-  // takes the rewarded ad and, once a win is saved, lets the racer run into a crash.
+  // documentation shows (the results after a first place and after a crash, the level-up panel, a rewarded
+  // ad), takes the rewarded ad and, once a win is saved, lets the racer run into a crash.
   void Shot(const char* name);
   bool ShotTaken(const char* name) const;
   void Fail(const std::string& why);
