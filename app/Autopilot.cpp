@@ -356,11 +356,12 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
 
 void Autopilot::Revive(GameKernel& k) {
   if (phaseFrames_ % 20 != 0) return;
-  // Mostly take the revive; sometimes wait for the decline control and go back to the menu.
+  // Always take the revive, so that every race ends on the results screen and pays its place; the decline
+  // control is pressed only if the offer's continue control has gone before the tap landed.
   bool& decided = reviveDecided_;
   bool& take = reviveTake_;
   if (!decided) {
-    take = rng_.Range(0, 100) < 75 || !shotsDir_.empty();
+    take = true;
     decided = true;
   }
   if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {
@@ -440,6 +441,15 @@ bool Autopilot::TakeLevelUp(GameKernel& k) {
   return true;
 }
 
+int Autopilot::PlayerPlace(const GameKernel& k, const Player& p) {
+  int place = 0;
+  for (size_t i = 0; i < k.RanKing.size(); ++i) {
+    auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
+    if (c && (c == p.Object() || c->FindChild("Player"))) place = static_cast<int>(i) + 1;
+  }
+  return place;
+}
+
 void Autopilot::Collect(GameKernel& k, Player& p) {
   if (phase_ == Phase::Reload) return;
   if (phase_ != Phase::Results) {
@@ -452,11 +462,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
     triedTriple_ = false;
   }
   if (k.Count获取一次 != 0) {
-    place_ = 0;
-    for (size_t i = 0; i < k.RanKing.size(); ++i) {
-      auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
-      if (c && (c == p.Object() || c->FindChild("Player"))) place_ = static_cast<int>(i) + 1;
-    }
+    place_ = PlayerPlace(k, p);
     coinsPaid_ = Balance() - resultsBalance_;
     triple_ = triedTriple_ && coinsPaid_ == 3 * static_cast<std::int64_t>(k.money) && k.money != 0;
     endedKernel_ = engine::Handle<GameKernel>(&k);
@@ -477,7 +483,8 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
   }
   const std::int64_t shown = phaseFrames_ - resultsShownAt_;
   if (shown < 45 || shown % 30 != 15) return;
-  if (shown == 45) Shot(win_ ? "results-win" : "results-crash");
+  // The documentation's win is a first place, under the winner's banner.
+  if (shown == 45 && (!win_ || PlayerPlace(k, p) == 1)) Shot(win_ ? "results-win" : "results-crash");
   // The triple control does nothing when no ad is ready: after one try the single payout is taken.
   const bool three = wantTriple_ && !triedTriple_;
   engine::SceneObject* control = g->FindChild(three ? "Three" : "One");
