@@ -280,8 +280,9 @@ void GameKernel::Resurrection复活按钮() {
 
 void GameKernel::Resurrection不复活() {
   if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound(this);
-  engine::Engine::Get().Scenes().Load("main");
+  // Set before the load: a load outside a frame replaces the scene, and this controller with it, at once.
   Gc = GameCondition::main;
+  engine::Engine::Get().Scenes().Load("main");
 }
 
 void GameKernel::InOn主动升级() {
