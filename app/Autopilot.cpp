@@ -218,6 +218,7 @@ void Autopilot::Frame() {
         countdownSteps_ = -1;
         pickups_ = 0;
         revived_ = false;
+        declined_ = false;
         startLevel_ = GamePref::sInstance().Level();
         startAI_ = GamePref::sInstance().AINum();
         levelUpPaid_ = Balance() - menuBalance_;
@@ -356,12 +357,12 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
 
 void Autopilot::Revive(GameKernel& k) {
   if (phaseFrames_ % 20 != 0) return;
-  // Always take the revive, so that every race ends on the results screen and pays its place; the decline
-  // control is pressed only if the offer's continue control has gone before the tap landed.
+  // Mostly take the revive; now and then decline it, which goes back to the menu without a results screen
+  // and pays nothing (the line says so with "declined"). Shot runs always take it, to reach the results.
   bool& decided = reviveDecided_;
   bool& take = reviveTake_;
   if (!decided) {
-    take = true;
+    take = rng_.Range(0, 100) < 85 || !shotsDir_.empty();
     decided = true;
   }
   if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {
@@ -498,6 +499,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
 
 void Autopilot::EndWithoutResults(GameKernel& k) {
   win_ = false;
+  declined_ = true;
   place_ = static_cast<int>(k.RanKing.size());
   coinsPaid_ = 0;
   triple_ = false;
@@ -534,6 +536,7 @@ void Autopilot::EndRace() {
                      ", \"ai_racers\": " + std::to_string(startAI_) + ", \"result\": \"" +
                      (win_ ? "GameWin" : "GameOver") + "\", \"place\": " + std::to_string(place_) +
                      ", \"revived\": " + (revived_ ? "true" : "false") +
+                     ", \"declined\": " + (declined_ ? "true" : "false") +
                      ", \"race_frames\": " + std::to_string(raceFrames_) +
                      ", \"countdown_steps\": " + std::to_string(countdownSteps_) +
                      ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": " + std::to_string(coinsPaid_) +

@@ -70,6 +70,7 @@ class Autopilot {
   int countdownSteps_ = -1;
   int pickups_ = 0;
   bool revived_ = false;
+  bool declined_ = false;  // the revive was declined: back to the menu unpaid
   bool pointerHeld_ = false;
   float pointerX_ = 225;
   int lastPc_ = 1;

@@ -94,8 +94,16 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
     const long long level = Num(l, "level"), place = Num(l, "place"), paid = Num(l, "coins_paid");
     const bool triple = Field(l, "triple") == "true";
     const bool win = Field(l, "result") == "\"GameWin\"";
-    // Every race ends on the results screen (a crash is settled in last place) and pays its place.
-    EXPECT_EQ(paid, settle::PlaceReward(static_cast<int>(place - 1), static_cast<int>(level)) * (triple ? 3 : 1));
+    // A race ends on the results screen (a crash is settled in last place) and pays its place, unless the
+    // revive was declined, which goes back to the menu and pays nothing.
+    const bool declined = Field(l, "declined") == "true";
+    if (declined) {
+      EXPECT_FALSE(win);
+      EXPECT_EQ(paid, 0);
+      EXPECT_FALSE(triple);
+    } else {
+      EXPECT_EQ(paid, settle::PlaceReward(static_cast<int>(place - 1), static_cast<int>(level)) * (triple ? 3 : 1));
+    }
     if (!win) {
       EXPECT_EQ(place, Num(l, "ai_racers") + 1);
     }
@@ -109,7 +117,7 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
     levelUps += taken;
     prevLevel = level;
     if (win) progress += settle::ProgressAward(static_cast<int>(place - 1));
-    if (progress >= 5.0f && ++tunnel > sceneries - 1) tunnel = 0;
+    if (!declined && progress >= 5.0f && ++tunnel > sceneries - 1) tunnel = 0;
     balance += levelUpPaid + paid;
     EXPECT_EQ(std::stoll(Unquote(Field(l, "balance"))), balance);
     wins += win;
