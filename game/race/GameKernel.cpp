@@ -63,7 +63,7 @@ GameKernel* GameKernel::Find() {
   return o ? o->GetBehaviour<GameKernel>() : nullptr;
 }
 
-bool GameKernel::IsPlayerName(const engine::SceneObject* o) const { return o && o->Name() == playerName_; }
+bool GameKernel::IsPlayerEntry(const engine::SceneObject* o) const { return o && o == Player; }
 
 // ---- creation and start ----
 
