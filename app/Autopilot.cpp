@@ -140,6 +140,7 @@ struct AutopilotSense {
   std::vector<Piece> ahead;
   float lane = 0;
   bool haveLane = false;
+  engine::Handle<engine::SceneObject> lastPickup;  // the controller's last spawned pickup, once looked at
 };
 static AutopilotSense gSense;
 
@@ -317,10 +318,15 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
 }
 
 void Autopilot::Steer(GameKernel& k, Player& p) {
-  (void)k;
   if (gSense.colliders.empty() && raceFrames_ < 3)
     for (engine::Scene* s : engine_.Scenes().Loaded())
       for (size_t i = 0; i < s->RootCount(); ++i) CollectPieces(s->Root(i), gSense.colliders);
+  // Pickups appear during the race, one every five seconds; the autopilot goes for about half of them, so
+  // that it still loses races now and then.
+  if (engine::SceneObject* pickup = k.JiasuPrefab.Get(); pickup && pickup != gSense.lastPickup.Get()) {
+    gSense.lastPickup = engine::Handle<engine::SceneObject>(pickup);
+    if (rng_.Range(0, 2) == 0) CollectPieces(pickup, gSense.colliders);
+  }
   if (!pointerHeld_) {
     PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
     return;
