@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDriver.h"
 #include "game/progression/AMoney.h"
+#include "game/progression/GamePref.h"
 #include "game/progression/ZMoney.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/AQZA.h"
@@ -213,6 +214,26 @@ TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
   // The tunnel lays its segments as the camera rolls on.
   w.Step(600);
   EXPECT_GT(Root("Tunnle")->ChildCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Test mode takes the racers' base speed from the test panel, found by its path: the scene shows the panel
+// in test mode, or the racers would read no speed and stand still.
+TEST(MainSceneTestMode, TheTestPanelIsShownAndItsSpeedDrivesTheRacer) {
+  testing_support::TestWorld w;
+  scenes::RegisterAll(w.E());
+  GamePref::sInstance().CeShi(true);
+  GamePref::sInstance().Level(3);
+  ASSERT_TRUE(w.E().Scenes().Load("main"));
+  w.Step(2);
+  SceneObject* panel = w.E().Scenes().ActiveScene()->FindRoot("Canvas")->FindChild("Cs");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  GameKernel* k = Find("GameKernel")->GetBehaviour<GameKernel>();
+  EXPECT_NEAR(k->Player->GetBehaviour<Player>()->MaxMoveSpeed, 2 * 0.2f + 7.7f, 1e-4);
 }
 
 }  // namespace
