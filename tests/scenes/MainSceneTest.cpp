@@ -209,6 +209,8 @@ TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
     for (const char* path : {"AI", "AI/Canvas/RanKing", "AI/Canvas/name", "AI/Canvas/Level", "AI/crown",
                              "AI/Quicken", "AI/Left", "AI/Right", "AI/down", "AI/Player 0", "AI/Trail/23"})
       EXPECT_NE(ai->FindChild(path), nullptr) << path;
+  for (SceneObject* crown : {k->AIpool[0]->FindChild("AI/crown"), k->Player->FindChild("Player/crown")})
+    EXPECT_NE(crown->GetBehaviour<crownRota>(), nullptr);
   EXPECT_GT(Root("ZAPrefab")->ChildCount(), 10u);
   EXPECT_GT(k->ZhongDian_gb->Position().z, 10000.f);
   // The tunnel lays its segments as the camera rolls on.
