@@ -118,11 +118,13 @@ const Build kKinds[] = {
 };
 
 // Solid obstacles: long wall works of about 1000 units, never turned, so their layout is fixed on the tube.
+// Two half-tube walls one after the other: the racer crosses from one half to the other in the 120 between
+// them, or threads the narrow corridor left at each side all the way.
 void SolidSwitchback(SceneObject& r) {
   r.AddBehaviour<GTZA>();
   r.AddBehaviour<ZACollision>();
-  Arc(r, -90, 90, 8, 480, 340, Pop::Far);
-  Arc(r, 90, 270, 8, 480, 860, Pop::Far);
+  Arc(r, -78, 78, 8, 440, 320, Pop::Far);
+  Arc(r, 102, 258, 8, 440, 880, Pop::Far);
 }
 
 void SolidLanes(SceneObject& r) {

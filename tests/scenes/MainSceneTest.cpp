@@ -239,3 +239,53 @@ TEST(MainSceneTestMode, TheTestPanelIsShownAndItsSpeedDrivesTheRacer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Long obstacles (solid obstacles and strips) reach far beyond their first piece, and the remover behind the
+// camera takes a whole obstacle at the first piece it meets: it must not meet one before the player is past
+// all of it.
+TEST(MainSceneRemover, LongObstaclesLastUntilThePlayerHasPassedThem) {
+  testing_support::TestWorld w;
+  scenes::RegisterAll(w.E());
+  GamePref::sInstance().Level(25);
+  ASSERT_TRUE(w.E().Scenes().Load("main"));
+  w.Step(2);
+  GameKernel* k = Find("GameKernel")->GetBehaviour<GameKernel>();
+  ASSERT_TRUE(UIDriver::Tap(scenes::kStartControl));
+  ASSERT_TRUE(w.StepUntil([&] { return k->Gc == GameCondition::Game; }, 400));
+  struct Long {
+    Handle<SceneObject> root;
+    float end = 0;  // course position of its farthest piece's far end
+    std::string name;
+  };
+  std::vector<Long> longs;
+  SceneObject* parent = w.E().Scenes().ActiveScene()->FindRoot("ZAPrefab");
+  for (size_t i = 0; i < parent->ChildCount(); ++i) {
+    SceneObject* r = parent->Child(i);
+    if (r->Name().rfind("GT", 0) != 0) continue;
+    Long l{Handle<SceneObject>(r), r->Position().z, r->Name()};
+    for (size_t j = 0; j < r->ChildCount(); ++j) {
+      auto* box = r->Child(j)->GetBehaviour<BoxCollider>();
+      l.end = std::max(l.end, r->Child(j)->Position().z + box->Size().z * 0.5f);
+    }
+    longs.push_back(l);
+  }
+  ASSERT_GE(longs.size(), 3u);
+  auto* p = k->Player->GetBehaviour<Player>();
+  size_t checked = 0;
+  for (int f = 0; f < 6000 && checked < 3 && k->Gc == GameCondition::Game; ++f) {
+    p->iswudi = true;  // rolls straight through everything
+    p->Stime无敌 = 3;
+    w.Step(1);
+    for (Long& l : longs) {
+      if (l.name.empty() || l.root.Alive()) continue;
+      EXPECT_GT(k->Player->Position().z, l.end) << l.name << " removed before the player passed it";
+      l.name.clear();
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 3u);
+}
+
+}  // namespace
