@@ -91,7 +91,7 @@ using Build = void (*)(SceneObject&);
 
 // The regular kinds. Kind 9 opens every new player's career, so it is the gentlest.
 const Build kKinds[] = {
-    /*0*/ [](SceneObject& r) { Root(r); Sector(r, -50, 60, 8, 16, 0, Pop::Near); Sector(r, 50, 60, 8, 16, 0, Pop::Near); },  // a gate
+    /*0*/ [](SceneObject& r) { Root(r); Sector(r, -50, 60, 8, 16, 0, Pop::Near); Sector(r, 50, 60, 8, 16, 0, Pop::Near); },
     /*1*/ [](SceneObject& r) { Root(r); Sector(r, 0, 60, 8, 16, 0, Pop::Near); Sector(r, 180, 60, 8, 16, 0, Pop::Near); },
     /*2*/ [](SceneObject& r) { Root(r); Arc(r, -90, 90, 8, 14, 0, Pop::Far); },
     /*3*/ [](SceneObject& r) { Root(r); for (float a : {0.f, 120.f, 240.f}) Block(r, a, {9, 9, 9}, 0, Pop::Near); },
