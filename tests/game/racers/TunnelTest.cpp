@@ -147,8 +147,8 @@ TEST_F(TunnelTest, PickupDriftsAndGoesOnContactOrAtTheEnd) {
   }
   gk->Gc = GameCondition::Game;
   SceneObject* r = SceneObject::Create("Jiasu");
-  r->AddChild("Item")->AddBehaviour<Jiasu_Daoju>()->OnTriggerEnter(ColliderOf(Tagged("Racer", "GameP")));
   Handle<SceneObject> hr(r);
+  r->AddChild("Item")->AddBehaviour<Jiasu_Daoju>()->OnTriggerEnter(ColliderOf(Tagged("Racer", "GameP")));
   w.Step();
   EXPECT_FALSE(hr);
 }
