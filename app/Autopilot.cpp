@@ -81,7 +81,7 @@ engine::SceneObject* FindStart(engine::SceneObject* root) {
 
 // The wall-angle span and course position of an obstacle piece, from its collider's corners.
 struct Piece {
-  float z = 0, lo = 0, hi = 0;
+  float z = 0, zFar = 0, lo = 0, hi = 0;  // z: the near end along the course, zFar: the far end
   bool pickup = false;
 };
 
@@ -111,17 +111,19 @@ bool PieceOf(const engine::Collider& c, Piece& out) {
     return false;
   }
   const float ref = WallAngle(pts[0]);
-  float lo = 0, hi = 0, z = 0;
+  float lo = 0, hi = 0, zNear = pts[0].z, zFar = pts[0].z;
   for (int i = 0; i < n; ++i) {
     float d = Wrap(WallAngle(pts[i]) - ref);
     lo = std::min(lo, d);
     hi = std::max(hi, d);
-    z += pts[i].z;
+    zNear = std::min(zNear, pts[i].z);
+    zFar = std::max(zFar, pts[i].z);
   }
   // A piece spanning the axis (a bar across the tube) covers every angle its corners sweep through.
   out.lo = ref + lo;
   out.hi = ref + hi;
-  out.z = z / static_cast<float>(n);
+  out.z = zNear;
+  out.zFar = zFar;
   return true;
 }
 
@@ -140,6 +142,7 @@ struct AutopilotSense {
   std::vector<Piece> ahead;
   float lane = 0;
   bool haveLane = false;
+  engine::Handle<engine::SceneObject> lastPickup;  // the controller's last spawned pickup, once looked at
 };
 static AutopilotSense gSense;
 
@@ -283,12 +286,13 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
     if (!c) continue;
     Piece piece;
     if (!PieceOf(*c, piece)) continue;
+    // A long wall piece counts until its far end is behind, as near as the racer is to it.
     float dz = piece.z - pos.z;
-    if (dz < -6.f || dz > look) continue;
+    if (piece.zFar - pos.z < -6.f || dz > look) continue;
     piece.pickup = c->Object()->CompareTag("Jiasu");
     gSense.ahead.push_back(piece);
     // Keep z in the relative form from here on.
-    gSense.ahead.back().z = dz;
+    gSense.ahead.back().z = std::max(dz, 0.f);
   }
   // The ball is about 3 units wide on a wall 27 units from the axis: keep 9 degrees of clearance.
   const float margin = 9.f;
@@ -318,10 +322,15 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
 }
 
 void Autopilot::Steer(GameKernel& k, Player& p) {
-  (void)k;
   if (gSense.colliders.empty() && raceFrames_ < 3)
     for (engine::Scene* s : engine_.Scenes().Loaded())
       for (size_t i = 0; i < s->RootCount(); ++i) CollectPieces(s->Root(i), gSense.colliders);
+  // Pickups appear during the race, one every five seconds; the autopilot goes for about half of them, so
+  // that it still loses races now and then.
+  if (engine::SceneObject* pickup = k.JiasuPrefab.Get(); pickup && pickup != gSense.lastPickup.Get()) {
+    gSense.lastPickup = engine::Handle<engine::SceneObject>(pickup);
+    if (rng_.Range(0, 2) == 0) CollectPieces(pickup, gSense.colliders);
+  }
   if (!pointerHeld_) {
     PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
     return;

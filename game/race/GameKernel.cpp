@@ -63,7 +63,7 @@ GameKernel* GameKernel::Find() {
   return o ? o->GetBehaviour<GameKernel>() : nullptr;
 }
 
-bool GameKernel::IsPlayerName(const engine::SceneObject* o) const { return o && o->Name() == playerName_; }
+bool GameKernel::IsPlayerEntry(const engine::SceneObject* o) const { return o && o == Player; }
 
 // ---- creation and start ----
 
@@ -280,7 +280,7 @@ void GameKernel::Resurrection复活按钮() {
 
 void GameKernel::Resurrection不复活() {
   if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound(this);
-  // Set before the load: a load outside a frame replaces the scene, and this controller with it, at once.
+  // The state first: a load outside a frame replaces this controller at once.
   Gc = GameCondition::main;
   engine::Engine::Get().Scenes().Load("main");
 }

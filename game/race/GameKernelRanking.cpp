@@ -72,7 +72,7 @@ void GameKernel::Slipe排名系统() {
 void GameKernel::PlayerRanKing玩家排名() {
   char buf[32];
   for (size_t i = 0; i < RanKing.size(); ++i)
-    if (IsPlayerName(RanKing[i]->Contestant.Get()) && PlayerRanKing_text) {
+    if (IsPlayerEntry(RanKing[i]->Contestant.Get()) && PlayerRanKing_text) {
       std::string_view s = FormatInt(buf, static_cast<long long>(i + 1));
       if (PlayerRanKing_text->text != s) PlayerRanKing_text->text.assign(s);
     }
@@ -113,7 +113,7 @@ void GameKernel::Player_And_AI玩家与AI行程条的位置(float pos1, float po
   if (me && Player) place(me->Object(), Player->Position().z);
   size_t j = 0;
   for (size_t i = 0; i < RanKing.size(); ++i) {
-    if (IsPlayerName(RanKing[i]->Contestant.Get())) continue;
+    if (IsPlayerEntry(RanKing[i]->Contestant.Get())) continue;
     if (j < SlipNo.size() && SlipNo[j]) {
       place(SlipNo[j]->Object(), RanKing[i]->Dis);
       size_t pic = i == 0 ? 0 : 1;
@@ -126,7 +126,7 @@ void GameKernel::Player_And_AI玩家与AI行程条的位置(float pos1, float po
 // ---- catch-up aid ----
 
 void GameKernel::PlayerIsOne玩家第一() {
-  if (RanKing.empty() || !IsPlayerName(RanKing[0]->Contestant.Get())) return;
+  if (RanKing.empty() || !IsPlayerEntry(RanKing[0]->Contestant.Get())) return;
   stime加速时间 += engine::Time::DeltaTime();
   float buff;
   if (stime加速时间 < 5) {

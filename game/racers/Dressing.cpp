@@ -15,14 +15,17 @@
 
 // ---- speed pickup ----
 
+// The pickup is the course builder's copy as a whole; this behaviour may sit on a part of it (the part that
+// faces the racers), and taking the pickup leaves nothing of it behind.
 void Jiasu_Daoju::Update() {
   Object()->Translate(engine::Vec3{0, 2.5f, 0}, engine::Space::Self);
   GameKernel* gk = FindKernel(kernel_);
-  if (gk && (gk->Gc == GameCondition::GameWin || gk->Gc == GameCondition::GameOver)) engine::Destroy(Object());
+  if (gk && (gk->Gc == GameCondition::GameWin || gk->Gc == GameCondition::GameOver))
+    engine::Destroy(Object()->Root());
 }
 
 void Jiasu_Daoju::OnTriggerEnter(engine::Collider* other) {
-  if (other && (other->CompareTag("GameP") || other->CompareTag("GameA"))) engine::Destroy(Object());
+  if (other && (other->CompareTag("GameP") || other->CompareTag("GameA"))) engine::Destroy(Object()->Root());
 }
 
 // ---- decorative ball ----

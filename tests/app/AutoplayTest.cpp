@@ -77,6 +77,24 @@ TEST(Autoplay, ThreeRacesAtLevelOne) {
   }
 }
 
+TEST(Autoplay, ALevelStoredThroughPrefsIsTheLevelRaced) {
+  TempDir dir;
+  ASSERT_EQ(Velmora({"prefs", "set", "Level=25", "--data-dir", dir.Path()}).rc, 0);
+  auto r = Velmora({"autoplay", "--seed", "5", "--data-dir", dir.Path()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  const std::string& l = lines[0];
+  EXPECT_EQ(Num(l, "level"), 25) << l;
+  EXPECT_GE(Num(l, "ai_racers"), 4) << l;
+  EXPECT_LE(Num(l, "ai_racers"), 15) << l;
+  EXPECT_EQ(Num(l, "countdown_steps"), 151) << l;
+  // A finished level-25 course (140 obstacle counts) takes well over a minute of racing.
+  if (Field(l, "result") == "\"GameWin\"") {
+    EXPECT_GT(Num(l, "race_frames"), 60 * 60) << l;
+  }
+}
+
 TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
   TempDir dir;
   auto r = Velmora({"autoplay", "--races", "20", "--seed", "3", "--data-dir", dir.Path()});
