@@ -201,7 +201,16 @@ void SceneObject::MarkTransformDirty() {
   if (watcher_) watcher_->PlacementChanged(*this, watchCookie_);
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (auto& c : children_) c->MarkTransformDirty();
+  for (auto& c : children_) {
+    SceneObject* o = c.get();
+    // Most children of a moving racer are stale already: they take the count and the word without a call.
+    if (!o->worldDirty_) {
+      o->MarkTransformDirty();
+      continue;
+    }
+    ++o->transformVersion_;
+    if (o->watcher_) o->watcher_->PlacementChanged(*o, o->watchCookie_);
+  }
 }
 
 void SceneObject::UpdateWorld() const {
