@@ -213,8 +213,7 @@ void SceneObject::MarkTransformDirty() {
   }
 }
 
-void SceneObject::UpdateWorld() const {
-  if (!worldDirty_) return;
+void SceneObject::RecomputeWorld() const {
   const Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
   if (parent_) {
     parent_->UpdateWorld();
@@ -248,22 +247,6 @@ void SceneObject::SetLocalEulerAngles(Vec3 e) {
   MarkTransformDirty();
 }
 
-Vec3 SceneObject::LossyScale() const {
-  UpdateWorld();
-  return worldScale_;
-}
-
-Quat SceneObject::Rotation() const {
-  UpdateWorld();
-  return worldRot_;
-}
-
-Vec3 SceneObject::Position() const {
-  if (!parent_) return localPos_;
-  parent_->UpdateWorld();
-  return parent_->worldMatrix_.MultiplyPoint(localPos_);
-}
-
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
   UpdateWorld();
   return worldMatrix_.MultiplyPoint(p);
@@ -282,11 +265,6 @@ void SceneObject::SetPosition(Vec3 p) {
 }
 
 void SceneObject::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q); }
-
-Mat4 SceneObject::WorldMatrix() const {
-  UpdateWorld();
-  return worldMatrix_;
-}
 
 void SceneObject::Translate(Vec3 d, Space space) {
   if (space == Space::Self) d = Rotation() * d;

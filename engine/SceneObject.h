@@ -82,18 +82,31 @@ class SceneObject {
   }
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(Vec3 e);
-  Vec3 Position() const;
+  Vec3 Position() const {
+    if (!parent_) return localPos_;
+    parent_->UpdateWorld();
+    return parent_->worldMatrix_.MultiplyPoint(localPos_);
+  }
   void SetPosition(Vec3 p);
-  Quat Rotation() const;
+  Quat Rotation() const {
+    UpdateWorld();
+    return worldRot_;
+  }
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+  }
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
   Mat4 LocalMatrix() const { return Mat4::TRS(localPos_, localRot_, localScale_); }
-  Mat4 WorldMatrix() const;
+  Mat4 WorldMatrix() const {
+    UpdateWorld();
+    return worldMatrix_;
+  }
   // Rises whenever the world placement of this object changes (its own transform, a parent's, re-parenting).
   std::uint32_t TransformVersion() const { return transformVersion_; }
   // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
@@ -184,7 +197,10 @@ class SceneObject {
   // World placement is cached; a change marks this object and its descendants stale. A clean object always has
   // clean ancestors, so an object that is already stale has stale descendants too.
   void MarkTransformDirty();
-  void UpdateWorld() const;
+  void UpdateWorld() const {
+    if (worldDirty_) RecomputeWorld();
+  }
+  void RecomputeWorld() const;
   // Recomputes the cached hierarchy flag from the parent's, down the subtree where it changed.
   void RefreshActiveInHierarchy();
 
