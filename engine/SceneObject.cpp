@@ -199,12 +199,13 @@ void SceneObject::MarkTransformDirty() {
   ++transformVersion_;
   // Told on every change, also while already stale: the watcher keeps its own list free of repeats.
   if (watcher_) watcher_->PlacementChanged(*this, watchCookie_);
-  if (worldDirty_) return;
+  if (FullyStale()) return;
   worldDirty_ = true;
+  turnDirty_ = true;
   for (auto& c : children_) {
     SceneObject* o = c.get();
     // Most children of a moving racer are stale already: they take the count and the word without a call.
-    if (!o->worldDirty_) {
+    if (!o->FullyStale()) {
       o->MarkTransformDirty();
       continue;
     }
@@ -218,14 +219,22 @@ void SceneObject::RecomputeWorld() const {
   if (parent_) {
     parent_->UpdateWorld();
     worldMatrix_ = parent_->worldMatrix_ * local;
+  } else {
+    worldMatrix_ = local;
+  }
+  worldDirty_ = false;
+}
+
+void SceneObject::RecomputeTurn() const {
+  if (parent_) {
+    parent_->UpdateTurn();
     worldRot_ = parent_->worldRot_ * localRot_;
     worldScale_ = Vec3::Scale(localScale_, parent_->worldScale_);
   } else {
-    worldMatrix_ = local;
     worldRot_ = localRot_;
     worldScale_ = localScale_;
   }
-  worldDirty_ = false;
+  turnDirty_ = false;
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
