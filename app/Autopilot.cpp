@@ -284,6 +284,12 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
   for (auto& h : gSense.colliders) {
     engine::Collider* c = h.Get();
     if (!c) continue;
+    // The corners average to the shape's centre: a piece whose centre lies well outside the window is not
+    // worth its eight corners (the margin only absorbs rounding).
+    if (const engine::SceneObject* o = c->Object()) {
+      const float cz = o->TransformPoint(c->Center()).z - pos.z;
+      if (cz < -7.f || cz > look + 1.f) continue;
+    }
     Piece piece;
     if (!PieceOf(*c, piece)) continue;
     // A long wall piece counts until its far end is behind, as near as the racer is to it.
