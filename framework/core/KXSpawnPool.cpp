@@ -61,6 +61,15 @@ SceneObject* KXSpawnPool::CreateInstance(SubPool& aSub, bool aActive) {
   built->SetLocalRotation(engine::Quat{});
   SceneObject* inst = Object()->AdoptChild(std::move(built));
   mOwner[inst] = &aSub;
+  // The lists that hold an instance grow here, with the instances, so that spawning and despawning the ones
+  // there are never has to.
+  ++aSub.instances;
+  auto room = [](std::vector<Handle<SceneObject>>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+  };
+  room(aSub.spawned, aSub.instances);
+  room(aSub.despawned, aSub.instances);
+  room(mSpawned, mOwner.size());
   return inst;
 }
 

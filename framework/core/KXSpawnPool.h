@@ -53,6 +53,7 @@ class KXSpawnPool : public engine::Behaviour {
     engine::TemplateRef prefab;
     std::vector<engine::Handle<engine::SceneObject>> spawned;
     std::vector<engine::Handle<engine::SceneObject>> despawned;
+    size_t instances = 0;  // built from this template, spawned or idle
   };
   struct AudioWatch {
     engine::Handle<engine::SceneObject> instance;
