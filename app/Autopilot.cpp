@@ -221,7 +221,10 @@ void Autopilot::Frame() {
         startLevel_ = GamePref::sInstance().Level();
         startAI_ = GamePref::sInstance().AINum();
         levelUpPaid_ = Balance() - menuBalance_;
-        gSense = AutopilotSense{};
+        gSense.colliders.clear();
+        gSense.ahead.clear();
+        gSense.lane = 0;
+        gSense.haveLane = false;
         lastPc_ = 1;
       }
       if (pointerHeld_) PointerTo(pointerX_, false);
@@ -321,6 +324,8 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
   if (gSense.colliders.empty() && raceFrames_ < 3)
     for (engine::Scene* s : engine_.Scenes().Loaded())
       for (size_t i = 0; i < s->RootCount(); ++i) CollectPieces(s->Root(i), gSense.colliders);
+  // Room for every piece at once, so that looking ahead never grows the list mid-race.
+  gSense.ahead.reserve(gSense.colliders.size());
   if (!pointerHeld_) {
     PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
     return;
