@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "framework/core/KXPool.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/race/GameKernelRacers.h"
@@ -199,7 +200,11 @@ void GameKernel::Jiasu加速道具生成() {
   Stime加速道具生成 = 0;
   if (!Jiasu || !Player) return;
   float z = Player->Position().z;
-  engine::SceneObject* o = engine::Instantiate(*Jiasu, engine::Vec3{0, -28, z + 500}, engine::Quat{});
+  // Taken pickups go back to the scene's pool, so a new one is built only when none is idle there. It leaves
+  // the pool's object to stand as a root of the scene, as a freshly built one would.
+  engine::SceneObject* o = KXPool::GetSpawnPool(Object()->GetScene())->Spawn(Jiasu);
+  o->SetParent(nullptr);
+  o->SetPosition(engine::Vec3{0, -28, z + 500});
   o->SetName("Jiasu");
   JiasuPrefab = o;
   o->RotateAround(engine::Vec3{}, kCourseAxis, static_cast<float>(engine::Random::Range(0, 180)));
