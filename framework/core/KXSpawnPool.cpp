@@ -99,6 +99,14 @@ SceneObject* KXSpawnPool::Spawn(const engine::TemplateRef& aPrefab) {
   return inst;
 }
 
+void KXSpawnPool::Preload(const engine::TemplateRef& aPrefab, size_t aIdle) {
+  if (!aPrefab) return;
+  SubPool& sub = GetOrCreateSubPool(aPrefab);
+  size_t idle = static_cast<size_t>(std::count_if(sub.despawned.begin(), sub.despawned.end(),
+                                                  [](const Handle<SceneObject>& h) { return h.Alive(); }));
+  for (; idle < aIdle; ++idle) sub.despawned.emplace_back(CreateInstance(sub, false));
+}
+
 engine::AudioSource* KXSpawnPool::SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop) {
   SceneObject* inst = Spawn(aPrefab);
   if (!inst) return nullptr;
