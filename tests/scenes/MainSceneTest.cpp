@@ -18,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDriver.h"
+#include "framework/core/KXPool.h"
+#include "framework/core/KXSpawnPool.h"
 #include "game/progression/AMoney.h"
 #include "game/progression/ZMoney.h"
 #include "game/race/GameKernel.h"
@@ -215,7 +217,7 @@ TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
   EXPECT_GT(Root("Tunnle")->ChildCount(), 0u);
 }
 
-// A pickup a racer took goes back to the pool at the end of that frame and comes again as the next one: from
+// A pickup a racer took goes back to the pool at the end of that frame and comes again as a later one: from
 // its template's place, a root of the scene 500 ahead, and taken again like a new one.
 TEST_F(MainSceneTest, ATakenPickupComesBackAsTheNextOneFromItsStart) {
   ASSERT_TRUE(UIDriver::Tap(scenes::kStartControl));
@@ -224,6 +226,11 @@ TEST_F(MainSceneTest, ATakenPickupComesBackAsTheNextOneFromItsStart) {
   p->iswudi = true;  // no crash may stop the pickup clock
   Collider* racer = k->Player->GetBehaviour<Collider>();
   ASSERT_NE(racer, nullptr);
+  // The race's pickups were built with the course; all are taken out here so that the next one after the
+  // first must be the first again.
+  KXSpawnPool* pool = KXPool::GetSpawnPool(k->Object()->GetScene());
+  EXPECT_GE(pool->IdleCount(k->Jiasu), 2u);
+  while (pool->IdleCount(k->Jiasu) > 0) ASSERT_NE(pool->Spawn(k->Jiasu), nullptr);
   ASSERT_TRUE(w.StepUntil([&] { return k->JiasuPrefab.Get() != nullptr; }, 400));
   SceneObject* first = k->JiasuPrefab.Get();
   SceneObject* item = first->FindChild("Item");
