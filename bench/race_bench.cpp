@@ -104,9 +104,9 @@ void BM_RaceLevel25Headless(benchmark::State& state) {
 BENCHMARK(BM_RaceLevel25Headless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Heap allocations per race frame, counted over a stretch of the race after a warm-up. A speed pickup comes
-// every 5 seconds and stays until a racer takes it, so a pickup frame may have to build a new one when none
-// taken earlier is idle in the pool; those frames are reported apart, and every other frame must allocate
-// nothing.
+// every 5 seconds and stays until a racer takes it; the pool holds those built with the course and the ones
+// taken back, and a race that outlasts them builds more. Pickup frames are therefore reported apart; every
+// other frame must allocate nothing.
 void BM_RaceFrameAllocations(benchmark::State& state) {
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   constexpr int kWarmUp = 400, kMeasured = 1000;
