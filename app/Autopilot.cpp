@@ -225,7 +225,10 @@ void Autopilot::Frame() {
         startLevel_ = GamePref::sInstance().Level();
         startAI_ = GamePref::sInstance().AINum();
         levelUpPaid_ = Balance() - menuBalance_;
-        gSense = AutopilotSense{};
+        gSense.colliders.clear();
+        gSense.ahead.clear();
+        gSense.lane = 0;
+        gSense.haveLane = false;
         lastPc_ = 1;
       }
       if (pointerHeld_) PointerTo(pointerX_, false);
@@ -337,6 +340,8 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
     gSense.lastPickup = engine::Handle<engine::SceneObject>(pickup);
     if (rng_.Range(0, 2) == 0) CollectPieces(pickup, gSense.colliders);
   }
+  // Room for every piece at once, so that looking ahead never grows the list mid-race.
+  gSense.ahead.reserve(gSense.colliders.size());
   if (!pointerHeld_) {
     PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
     return;

@@ -8,6 +8,10 @@ namespace bench {
 // Allocations made by this process so far (all threads).
 std::uint64_t AllocationCount();
 
+// While on, and only when VELMORA_ALLOC_TRACE is set in the environment, every allocation writes its call
+// stack to stderr, so that a benchmark that finds allocations also shows where they come from.
+void TraceAllocations(bool on);
+
 // Counts the allocations made between construction and Count().
 class AllocScope {
  public:

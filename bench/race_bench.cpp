@@ -103,7 +103,10 @@ void BM_RaceLevel25Headless(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceLevel25Headless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Heap allocations per race frame, counted over a stretch of the race after a warm-up.
+// Heap allocations per race frame, counted over a stretch of the race after a warm-up. A speed pickup comes
+// every 5 seconds and stays until a racer takes it; the pool holds those built with the course and the ones
+// taken back, and a race that outlasts them builds more. Pickup frames are therefore reported apart; every
+// other frame must allocate nothing.
 void BM_RaceFrameAllocations(benchmark::State& state) {
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   constexpr int kWarmUp = 400, kMeasured = 1000;
@@ -112,21 +115,38 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
   int racing = 0;
   while (racing < kWarmUp && !race.pilot->Done() && race.engine->Step())
     if (race.Racing()) ++racing;
-  std::uint64_t total = 0, worst = 0;
-  int measured = 0;
+  std::uint64_t total = 0, worst = 0, pickupFrameAllocs = 0, steadyAllocs = 0, steadyWorst = 0;
+  int measured = 0, pickupFrames = 0;
   for (auto _ : state) {
+    bench::TraceAllocations(true);
     for (int i = 0; i < kMeasured && race.Racing(); ++i) {
+      GameKernel* k = GameKernel::Find();
+      const float timer = k->Stime加速道具生成;
       bench::AllocScope scope;
       race.engine->Step();
       const std::uint64_t n = scope.Count();
+      // The spawn timer starts again from 0 in the frame that lays a pickup.
+      const bool pickup = k->Stime加速道具生成 < timer;
       total += n;
       worst = std::max(worst, n);
+      if (pickup) {
+        ++pickupFrames;
+        pickupFrameAllocs += n;
+      } else {
+        steadyAllocs += n;
+        steadyWorst = std::max(steadyWorst, n);
+      }
       ++measured;
     }
+    bench::TraceAllocations(false);
   }
   state.counters["frames"] = measured;
   state.counters["allocs_per_frame"] = measured ? static_cast<double>(total) / measured : 0;
   state.counters["worst_frame_allocs"] = static_cast<double>(worst);
+  state.counters["pickup_frames"] = pickupFrames;
+  state.counters["pickup_frame_allocs"] = static_cast<double>(pickupFrameAllocs);
+  state.counters["steady_frame_allocs"] = static_cast<double>(steadyAllocs);
+  state.counters["steady_worst_frame_allocs"] = static_cast<double>(steadyWorst);
   state.counters["budget_allocs_per_frame"] = 0;
 }
 BENCHMARK(BM_RaceFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -216,8 +216,14 @@ void Engine::RunLate() {
 
 void Engine::EndOfFrame() {
   RunRoutines(true);
-  for (size_t i = 0; i < destroyQueue_.size(); ++i)
-    if (SceneObject* o = destroyQueue_[i].Get()) DestroyNow(o);
+  for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+    // Copied out: what runs here may queue more.
+    EndOfFrameFn fn = destroyQueue_[i].fn;
+    SceneObject* o = destroyQueue_[i].obj.Get();
+    if (!o) continue;
+    if (fn) fn(o);
+    else DestroyNow(o);
+  }
   destroyQueue_.clear();
   for (size_t i = 0; i < destroyBehaviourQueue_.size(); ++i)
     if (Behaviour* b = destroyBehaviourQueue_[i].Get()) DestroyBehaviourNow(b);
@@ -269,7 +275,16 @@ void Engine::QueueDestroy(SceneObject* obj) {
     DestroyNow(obj);
     return;
   }
-  destroyQueue_.emplace_back(obj);
+  destroyQueue_.push_back({Handle<SceneObject>(obj), nullptr});
+}
+
+void Engine::QueueAtEndOfFrame(SceneObject* obj, EndOfFrameFn fn) {
+  if (!obj || obj->IsDestroyed() || !fn) return;
+  if (!inFrame_) {
+    fn(obj);
+    return;
+  }
+  destroyQueue_.push_back({Handle<SceneObject>(obj), fn});
 }
 
 void Engine::QueueDestroy(Behaviour* b) {

@@ -103,6 +103,11 @@ class Engine {
   void RegisterAwake(Behaviour* b);
   void QueueDestroy(SceneObject* obj);
   void QueueDestroy(Behaviour* b);
+  // Calls `fn` on the object at the end of the frame, in turn with the objects destroyed there, just as a
+  // destroy asked for at this point would come (at once outside a frame): for what goes back to a pool
+  // instead of being destroyed, so that it leaves the world exactly when a destroyed one would.
+  using EndOfFrameFn = void (*)(SceneObject*);
+  void QueueAtEndOfFrame(SceneObject* obj, EndOfFrameFn fn);
   void DestroyNow(SceneObject* obj);
   void DestroyBehaviourNow(Behaviour* b);
   void ForgetBehaviour(Behaviour* b);
@@ -158,7 +163,11 @@ class Engine {
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
   bool liveDirty_ = false;
-  std::vector<Handle<SceneObject>> destroyQueue_;
+  struct EndOfFrameEntry {
+    Handle<SceneObject> obj;
+    EndOfFrameFn fn = nullptr;  // none: destroy it
+  };
+  std::vector<EndOfFrameEntry> destroyQueue_;
   std::vector<Handle<Behaviour>> destroyBehaviourQueue_;
   struct RoutineEntry {
     RoutineId id;

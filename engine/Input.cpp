@@ -78,16 +78,19 @@ void InputState::Queue(InputEvent e, int framesFromNow) { queue_.push_back({std:
 
 void InputState::ApplyQueued() {
   // Events due now apply in order; a press and release queued for the same frame both count.
-  size_t n = queue_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Queued q = std::move(queue_.front());
-    queue_.pop_front();
-    if (q.delay <= 0) Apply(q.e);
-    else {
+  // Events still waiting close up in place, in their order, so the queue keeps its storage from frame to frame.
+  size_t kept = 0;
+  for (size_t i = 0; i < queue_.size(); ++i) {
+    Queued& q = queue_[i];
+    if (q.delay <= 0) {
+      Apply(q.e);
+    } else {
       q.delay--;
-      queue_.push_back(std::move(q));
+      if (kept != i) queue_[kept] = std::move(q);
+      ++kept;
     }
   }
+  queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(kept), queue_.end());
 }
 
 }  // namespace engine

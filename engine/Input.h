@@ -4,7 +4,6 @@
 // bottom-left corner, y up.
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -81,7 +80,7 @@ class InputState {
     InputEvent e;
     int delay;
   };
-  std::deque<Queued> queue_;
+  std::vector<Queued> queue_;
 };
 
 // The running engine's input.

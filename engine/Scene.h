@@ -30,6 +30,8 @@ class Scene {
   SceneObject* CreateObject(std::string name);
   // Takes ownership of a detached object as a new root (used by template instantiation).
   SceneObject* Adopt(std::unique_ptr<SceneObject> obj);
+  // Room for this many roots, for a scene that knows it will gain them later.
+  void ReserveRoots(size_t n) { roots_.reserve(n); }
 
  private:
   friend class SceneObject;

@@ -409,10 +409,8 @@ static SceneObject* FindIn(SceneObject* o, std::string_view name) {
 SceneObject* Find(std::string_view name) {
   Engine* e = Engine::Current();
   if (!e) return nullptr;
-  std::vector<Scene*> scenes = e->Scenes().Loaded();
-  scenes.push_back(e->Scenes().Persistent());
   size_t slash = name.find('/');
-  for (Scene* s : scenes) {
+  auto inScene = [&](Scene* s) -> SceneObject* {
     for (size_t i = 0; i < s->RootCount(); ++i) {
       SceneObject* r = s->Root(i);
       if (slash != std::string_view::npos) {
@@ -423,8 +421,13 @@ SceneObject* Find(std::string_view name) {
         return f;
       }
     }
-  }
-  return nullptr;
+    return nullptr;
+  };
+  // Walked in place rather than through a copied list: the race looks objects up every frame.
+  Scene* persistent = e->Scenes().Persistent();
+  for (Scene* s : e->Scenes().Loaded())
+    if (SceneObject* f = inScene(s)) return f;
+  return inScene(persistent);
 }
 
 static SceneObject* FindTagIn(SceneObject* o, std::string_view tag) {
@@ -438,12 +441,15 @@ static SceneObject* FindTagIn(SceneObject* o, std::string_view tag) {
 SceneObject* FindWithTag(std::string_view tag) {
   Engine* e = Engine::Current();
   if (!e) return nullptr;
-  std::vector<Scene*> scenes = e->Scenes().Loaded();
-  scenes.push_back(e->Scenes().Persistent());
-  for (Scene* s : scenes)
+  auto inScene = [&](Scene* s) -> SceneObject* {
     for (size_t i = 0; i < s->RootCount(); ++i)
       if (auto* f = FindTagIn(s->Root(i), tag)) return f;
-  return nullptr;
+    return nullptr;
+  };
+  Scene* persistent = e->Scenes().Persistent();
+  for (Scene* s : e->Scenes().Loaded())
+    if (SceneObject* f = inScene(s)) return f;
+  return inScene(persistent);
 }
 
 void MarkPersistent(SceneObject* obj) {

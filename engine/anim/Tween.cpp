@@ -356,13 +356,17 @@ void TweenSystem::LateUpdate() { Tick(Time::DeltaTime(), Time::UnscaledDeltaTime
 
 Tween* TweenSystem::Acquire(TweenKind kind, SceneObject* target, float duration) {
   Tween* t;
-  if (!free_.empty()) {
-    t = free_.back();
-    free_.pop_back();
-  } else {
-    storage_.push_back(std::make_unique<Tween>());
-    t = storage_.back().get();
+  if (free_.empty()) {
+    // Grown in batches, at least doubling, so that a race in which ever more run at once reaches its
+    // high-water mark in a few frames rather than one allocation in each frame that passes the last one.
+    const size_t batch = std::max<size_t>(32, storage_.size());
+    for (size_t i = 0; i < batch; ++i) {
+      storage_.push_back(std::make_unique<Tween>());
+      free_.push_back(storage_.back().get());
+    }
   }
+  t = free_.back();
+  free_.pop_back();
   t->Reset();
   t->system_ = this;
   t->id_ = nextId_++;

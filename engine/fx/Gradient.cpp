@@ -23,7 +23,14 @@ int CopyKeys(const Key* src, int n, std::array<Key, Gradient::kMaxKeys>& dst, co
     float t = dst[static_cast<size_t>(i)].time;
     dst[static_cast<size_t>(i)].time = std::isfinite(t) ? mathf::Clamp01(t) : 0.f;
   }
-  std::stable_sort(dst.begin(), dst.begin() + n, [](const Key& a, const Key& b) { return a.time < b.time; });
+  // A stable insertion sort: at most eight keys, and std::stable_sort would take a heap buffer for them on
+  // every re-colour.
+  for (size_t i = 1; i < static_cast<size_t>(n); ++i) {
+    Key k = dst[i];
+    size_t j = i;
+    for (; j > 0 && k.time < dst[j - 1].time; --j) dst[j] = dst[j - 1];
+    dst[j] = k;
+  }
   return n;
 }
 

@@ -363,6 +363,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     broadphase.m_deferedcollide = true;
     dirtySlots.reserve(256);
     touchedSlots.reserve(256);
+    // The pair lists swap every step, so each would grow twice at every new high; a race never comes near this.
+    for (auto* v : {&prevOverlap, &prevTouch, &curOverlap, &curTouch, &sweptTouch, &entered}) v->reserve(1024);
+    enters.reserve(256);
   }
 
   ~Impl() {
@@ -658,6 +661,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     } else {
       slot = static_cast<int>(proxies.size());
       proxies.emplace_back();
+      // Every slot may come free at once (a course torn down in one frame): the free lists grow with the
+      // slots here rather than in the frames that destroy.
+      freeSlots.reserve(proxies.capacity());
+      heldSlots.reserve(proxies.capacity());
     }
     Proxy& p = proxies[slot];
     p.owner = c;

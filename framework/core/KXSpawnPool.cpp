@@ -61,6 +61,15 @@ SceneObject* KXSpawnPool::CreateInstance(SubPool& aSub, bool aActive) {
   built->SetLocalRotation(engine::Quat{});
   SceneObject* inst = Object()->AdoptChild(std::move(built));
   mOwner[inst] = &aSub;
+  // The lists that hold an instance grow here, with the instances, so that spawning and despawning the ones
+  // there are never has to.
+  ++aSub.instances;
+  auto room = [](std::vector<Handle<SceneObject>>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+  };
+  room(aSub.spawned, aSub.instances);
+  room(aSub.despawned, aSub.instances);
+  room(mSpawned, mOwner.size());
   return inst;
 }
 
@@ -88,6 +97,14 @@ SceneObject* KXSpawnPool::Spawn(const engine::TemplateRef& aPrefab) {
   if (inst->Parent() != Object()) inst->SetParent(Object(), true);
   inst->SendMessage("OnSpawned");
   return inst;
+}
+
+void KXSpawnPool::Preload(const engine::TemplateRef& aPrefab, size_t aIdle) {
+  if (!aPrefab) return;
+  SubPool& sub = GetOrCreateSubPool(aPrefab);
+  size_t idle = static_cast<size_t>(std::count_if(sub.despawned.begin(), sub.despawned.end(),
+                                                  [](const Handle<SceneObject>& h) { return h.Alive(); }));
+  for (; idle < aIdle; ++idle) sub.despawned.emplace_back(CreateInstance(sub, false));
 }
 
 engine::AudioSource* KXSpawnPool::SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop) {

@@ -33,6 +33,9 @@ class KXSpawnPool : public engine::Behaviour {
   // Spawns the template's object and plays its audio source, looping or watched (see above). Null when the
   // template is null or its object carries no audio source (the instance then goes back to the pool).
   engine::AudioSource* SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop);
+  // Builds idle instances of the template until at least `aIdle` are waiting, asleep until spawned: for what
+  // is known to come later, so that it is built while building is expected rather than when it is needed.
+  void Preload(const engine::TemplateRef& aPrefab, size_t aIdle);
   // Returns a spawned instance to its sub-pool: "OnDespawned" to it and its descendants, then it is
   // deactivated. Despawning an idle instance or one the pool does not know only writes a log line. With a new
   // parent the instance is first re-parented under it, keeping its local placement.
@@ -53,6 +56,7 @@ class KXSpawnPool : public engine::Behaviour {
     engine::TemplateRef prefab;
     std::vector<engine::Handle<engine::SceneObject>> spawned;
     std::vector<engine::Handle<engine::SceneObject>> despawned;
+    size_t instances = 0;  // built from this template, spawned or idle
   };
   struct AudioWatch {
     engine::Handle<engine::SceneObject> instance;

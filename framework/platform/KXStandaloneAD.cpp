@@ -23,15 +23,18 @@ float RealNow() { return static_cast<float>(engine::Time::RealtimeSinceStartup()
 engine::SceneObject* FindCanvas(std::string_view name) {
   engine::Engine* e = engine::Engine::Current();
   if (!e) return nullptr;
-  std::vector<engine::Scene*> scenes = e->Scenes().Loaded();
-  scenes.insert(scenes.begin(), e->Scenes().Persistent());
-  for (engine::Scene* s : scenes) {
-    if (!s) continue;
+  auto inScene = [&](engine::Scene* s) -> engine::SceneObject* {
+    if (!s) return nullptr;
     for (size_t i = 0; i < s->RootCount(); ++i) {
       engine::SceneObject* r = s->Root(i);
       if (r->Name() == name && !r->IsPendingDestroy() && !r->IsDestroyed()) return r;
     }
-  }
+    return nullptr;
+  };
+  // The persistent scene first, where the canvases live; walked in place, as the autopilot asks every frame.
+  if (engine::SceneObject* r = inScene(e->Scenes().Persistent())) return r;
+  for (engine::Scene* s : e->Scenes().Loaded())
+    if (engine::SceneObject* r = inScene(s)) return r;
   return nullptr;
 }
 

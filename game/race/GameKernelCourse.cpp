@@ -1,5 +1,7 @@
 // GameKernel, course building: the obstacle unlock list and its keys, the tunnel scenery, the AI racer
 // roster, the obstacle line with the finish 300 beyond its last piece, and the speed pickups of the race.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -8,11 +10,14 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
+#include "framework/core/KXPool.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/race/GameKernelRacers.h"
+#include "game/racers/Player.h"
 
 namespace {
 
@@ -193,13 +198,32 @@ void GameKernel::ZhongDian终点生成() {
 
 // ---- speed pickups ----
 
+// Built with the course, so that laying a pickup mid-race takes an idle one: one per 5 seconds of the way to
+// the finish at cruising speed, and half as many again for the hits that slow a racer down. A race that needs
+// more builds the rest when they come.
+void GameKernel::PreloadJiasu() {
+  if (!Jiasu || !Player) return;
+  const double way = ZhongPos - static_cast<double>(Player->Position().z);
+  const double speed = RacerCruiseSpeed(GamePref::sInstance().Level());
+  if (!(way > 0) || !(speed > 0)) return;
+  const auto pickups = static_cast<size_t>(std::min(std::ceil(way / speed / (5.0 * 60.0) * 1.5) + 2, 200.0));
+  engine::Scene* scene = Object()->GetScene();
+  KXPool::GetSpawnPool(scene)->Preload(Jiasu, pickups);
+  // Each stands as a root of the scene while it is out.
+  scene->ReserveRoots(scene->RootCount() + pickups);
+}
+
 void GameKernel::Jiasu加速道具生成() {
   Stime加速道具生成 += engine::Time::DeltaTime();
   if (Stime加速道具生成 < 5.0f) return;
   Stime加速道具生成 = 0;
   if (!Jiasu || !Player) return;
   float z = Player->Position().z;
-  engine::SceneObject* o = engine::Instantiate(*Jiasu, engine::Vec3{0, -28, z + 500}, engine::Quat{});
+  // Taken pickups go back to the scene's pool, so a new one is built only when none is idle there. It leaves
+  // the pool's object to stand as a root of the scene, as a freshly built one would.
+  engine::SceneObject* o = KXPool::GetSpawnPool(Object()->GetScene())->Spawn(Jiasu);
+  o->SetParent(nullptr);
+  o->SetPosition(engine::Vec3{0, -28, z + 500});
   o->SetName("Jiasu");
   JiasuPrefab = o;
   o->RotateAround(engine::Vec3{}, kCourseAxis, static_cast<float>(engine::Random::Range(0, 180)));

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/anim/Tween.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ColorCorrection.h"
+#include "game/progression/GamePool.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/Player.h"
 #include "game/racers/RaceLink.h"
@@ -17,15 +19,40 @@
 
 // The pickup is the course builder's copy as a whole; this behaviour may sit on a part of it (the part that
 // faces the racers), and taking the pickup leaves nothing of it behind.
+void Jiasu_Daoju::Awake() { rest_ = Object()->LocalPosition(); }
+
 void Jiasu_Daoju::Update() {
+  if (engine::Time::FrameCount() == spawnFrame_) return;
   Object()->Translate(engine::Vec3{0, 2.5f, 0}, engine::Space::Self);
   GameKernel* gk = FindKernel(kernel_);
-  if (gk && (gk->Gc == GameCondition::GameWin || gk->Gc == GameCondition::GameOver))
-    engine::Destroy(Object()->Root());
+  if (gk && (gk->Gc == GameCondition::GameWin || gk->Gc == GameCondition::GameOver)) Go();
 }
 
 void Jiasu_Daoju::OnTriggerEnter(engine::Collider* other) {
-  if (other && (other->CompareTag("GameP") || other->CompareTag("GameA"))) engine::Destroy(Object()->Root());
+  if (other && (other->CompareTag("GameP") || other->CompareTag("GameA"))) Go();
+}
+
+void Jiasu_Daoju::OnMessage(std::string_view message, const std::any&) {
+  if (message != "OnSpawned") return;
+  pooled_ = true;
+  going_ = false;
+  spawnFrame_ = engine::Time::FrameCount();
+  Object()->SetLocalPosition(rest_);
+}
+
+// A pooled pickup goes back at the end of the frame, where a destroyed one would go: until then a second
+// racer touching it in the same physics step takes it too, and the physics world frees its place in the same
+// turn.
+void Jiasu_Daoju::Go() {
+  // The whole pickup: the copy this part sits on (a pooled copy lives under its pool, so not the root).
+  engine::SceneObject* pickup = Object()->Parent() ? Object()->Parent() : Object();
+  if (!pooled_) {
+    engine::Destroy(pickup);
+    return;
+  }
+  if (going_) return;
+  going_ = true;
+  engine::Engine::Get().QueueAtEndOfFrame(pickup, [](engine::SceneObject* o) { GamePool::Despawn(o); });
 }
 
 // ---- decorative ball ----
@@ -81,7 +108,18 @@ void Rotate::Update() {
 
 void crownRota::Update() { Object()->Rotate(engine::Vec3::Up(), 1, engine::Space::Self); }
 
-void goods::Update() { Object()->Rotate(engine::Vec3::Left(), 1, engine::Space::Self); }
+void goods::Awake() { rest_ = Object()->LocalRotation(); }
+
+void goods::Update() {
+  if (engine::Time::FrameCount() == spawnFrame_) return;
+  Object()->Rotate(engine::Vec3::Left(), 1, engine::Space::Self);
+}
+
+void goods::OnMessage(std::string_view message, const std::any&) {
+  if (message != "OnSpawned") return;
+  spawnFrame_ = engine::Time::FrameCount();
+  Object()->SetLocalRotation(rest_);
+}
 
 void shanchu::Start() {
   engine::Tweens::MoveX(Object(), 2, 1)->SetLoops(-1, engine::LoopType::Yoyo)->SetEase(engine::Ease::InOutQuad);

@@ -1,6 +1,8 @@
 // The small behaviours that dress the race: the speed pickup, the decorative ball, the chase camera and its
 // crash fade, and the spinners.
 #pragma once
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
@@ -12,14 +14,24 @@ class ColorCorrection;
 class GameKernel;
 class Player;
 
-// The speed pickup: drifts along its own y axis and goes when a racer takes it or the race ends.
+// The speed pickup: drifts along its own y axis and goes when a racer takes it or the race ends. One spawned
+// from a pool goes back to it at the end of that frame, where a built one is destroyed; its drift starts again
+// from its template's place when it is spawned anew.
 class Jiasu_Daoju : public engine::Behaviour {
  public:
+  void Awake() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider* other) override;
+  void OnMessage(std::string_view message, const std::any& arg) override;
 
  private:
+  void Go();
+
   engine::Handle<GameKernel> kernel_;
+  engine::Vec3 rest_{};
+  std::int64_t spawnFrame_ = -1;  // a built pickup first moves in the frame after it; so does a reused one
+  bool pooled_ = false;
+  bool going_ = false;
 };
 
 // A decorative ball showing one random skin.
@@ -65,7 +77,14 @@ class crownRota : public engine::Behaviour {
 
 class goods : public engine::Behaviour {
  public:
+  void Awake() override;
   void Update() override;
+  // A pooled pickup spawned anew turns from its template's rotation again.
+  void OnMessage(std::string_view message, const std::any& arg) override;
+
+ private:
+  engine::Quat rest_{};
+  std::int64_t spawnFrame_ = -1;
 };
 
 class shanchu : public engine::Behaviour {

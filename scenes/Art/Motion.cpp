@@ -8,12 +8,23 @@
 
 namespace scenes {
 
-void Pulse::Start() { rest_ = Object()->LocalScale(); }
+void Pulse::Start() {
+  rest_ = Object()->LocalScale();
+  started_ = true;
+}
 
 void Pulse::Update() {
+  if (engine::Time::FrameCount() == spawnFrame_) return;
   phase_ = std::fmod(phase_ + speed * engine::Time::DeltaTime(), 6.2831853f);
   float k = 1.f + amount * 0.5f * (1.f + std::sin(phase_));
   Object()->SetLocalScale(rest_ * k);
+}
+
+void Pulse::OnMessage(std::string_view message, const std::any&) {
+  if (message != "OnSpawned" || !started_) return;
+  spawnFrame_ = engine::Time::FrameCount();
+  phase_ = 0;
+  Object()->SetLocalScale(rest_);
 }
 
 void ShowWith::OnEnable() {

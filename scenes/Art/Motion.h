@@ -2,6 +2,8 @@
 // upright towards the chase camera whichever part of the wall their racer rolls on, and backings that show
 // and hide with what they back.
 #pragma once
+#include <cstdint>
+
 #include "engine/Behaviour.h"
 #include "engine/Handle.h"
 #include "engine/SceneObject.h"
@@ -15,10 +17,14 @@ class Pulse : public engine::Behaviour {
   float speed = 6.f;      // radians per second
   void Start() override;
   void Update() override;
+  // Spawned anew from a pool (a pickup): the breath starts again from rest.
+  void OnMessage(std::string_view message, const std::any& arg) override;
 
  private:
   engine::Vec3 rest_{1, 1, 1};
   float phase_ = 0;
+  std::int64_t spawnFrame_ = -1;  // as a newly built one, it first breathes in the frame after
+  bool started_ = false;
 };
 
 // Keeps another object (a button's lip, a backing disc) shown exactly while this one is.

@@ -18,6 +18,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDriver.h"
+#include "framework/core/KXPool.h"
+#include "framework/core/KXSpawnPool.h"
 #include "game/progression/AMoney.h"
 #include "game/progression/GamePref.h"
 #include "game/progression/ZMoney.h"
@@ -216,6 +218,52 @@ TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
   // The tunnel lays its segments as the camera rolls on.
   w.Step(600);
   EXPECT_GT(Root("Tunnle")->ChildCount(), 0u);
+}
+
+// A pickup a racer took goes back to the pool at the end of that frame and comes again as a later one: from
+// its template's place, a root of the scene 500 ahead, and taken again like a new one.
+TEST_F(MainSceneTest, ATakenPickupComesBackAsTheNextOneFromItsStart) {
+  ASSERT_TRUE(UIDriver::Tap(scenes::kStartControl));
+  ASSERT_TRUE(w.StepUntil([&] { return k->Gc == GameCondition::Game; }, 400));
+  Player* p = k->Player->GetBehaviour<Player>();
+  p->iswudi = true;  // no crash may stop the pickup clock
+  Collider* racer = k->Player->GetBehaviour<Collider>();
+  ASSERT_NE(racer, nullptr);
+  // The race's pickups were built with the course; all are taken out here so that the next one after the
+  // first must be the first again.
+  KXSpawnPool* pool = KXPool::GetSpawnPool(k->Object()->GetScene());
+  EXPECT_GE(pool->IdleCount(k->Jiasu), 2u);
+  while (pool->IdleCount(k->Jiasu) > 0) ASSERT_NE(pool->Spawn(k->Jiasu), nullptr);
+  ASSERT_TRUE(w.StepUntil([&] { return k->JiasuPrefab.Get() != nullptr; }, 400));
+  SceneObject* first = k->JiasuPrefab.Get();
+  SceneObject* item = first->FindChild("Item");
+  SceneObject* gem = first->FindChild("Item/Gem");
+  ASSERT_TRUE(item && gem);
+  const Quat gemRest = gem->LocalRotation();
+  w.Step(30);
+  ASSERT_GT(item->LocalPosition().Length(), 10.f);  // it has drifted
+  // Taken inside a frame, it stays until that frame ends: another racer may take it in the same step.
+  bool stayed = false;
+  int hook = w.E().AddFrameHook([&] {
+    item->GetBehaviour<Jiasu_Daoju>()->OnTriggerEnter(racer);
+    stayed = first->ActiveSelf();
+  });
+  w.Step(1);
+  w.E().RemoveFrameHook(hook);
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(first->ActiveSelf());
+
+  ASSERT_TRUE(w.StepUntil([&] { return first->ActiveSelf(); }, 400));
+  EXPECT_EQ(k->JiasuPrefab.Get(), first);
+  EXPECT_EQ(first->Parent(), nullptr);
+  EXPECT_EQ(first->Name(), "Jiasu");
+  // Untouched in the frame it came in, as a newly built one would be: its drift starts with the next frame.
+  EXPECT_LT(item->LocalPosition().Length(), 1e-4f);
+  EXPECT_LT(Quat::Angle(gem->LocalRotation(), gemRest), 1e-2f);
+  EXPECT_NEAR(first->Position().z, k->Player->Position().z + 500, 20.f);
+  item->GetBehaviour<Jiasu_Daoju>()->OnTriggerEnter(racer);
+  w.Step(1);
+  EXPECT_FALSE(first->ActiveSelf());
 }
 
 }  // namespace

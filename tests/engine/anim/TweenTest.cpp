@@ -230,12 +230,15 @@ TEST_F(TweenTest, BadTargetsWarnAndDoNothing) {
 
 TEST_F(TweenTest, FinishedTweensAreRecycled) {
   TweenSystem& sys = Tweens::System();
+  size_t afterFirst = 0;
   for (int round = 0; round < 5; ++round) {
     for (int i = 0; i < 20; ++i) Tweens::Scale(i % 2 ? a : b, 1.5f, 0.1f)->SetDelay(0.01f * i);
     w.Step(30);
     EXPECT_EQ(sys.ActiveCount(), 0);
+    if (round == 0) afterFirst = sys.AllocatedCount();
   }
-  EXPECT_EQ(sys.AllocatedCount(), 20u);
+  EXPECT_GE(afterFirst, 20u);
+  EXPECT_EQ(sys.AllocatedCount(), afterFirst);  // later rounds run on the recycled ones
 }
 
 TEST_F(TweenTest, CompletionCallbackMayStartTheNextTween) {

@@ -121,6 +121,24 @@ TEST_F(KXPoolTest, SpawnUsesThePreloadThenCreatesThenReusesTheLongestIdle) {
   EXPECT_EQ(pool->Object()->ChildCount(), 2u);  // nothing new was made
 }
 
+TEST_F(KXPoolTest, PreloadedInstancesSleepUntilSpawnedAndSpareTheBuilding) {
+  KXSpawnPool* pool = KXPool::GetSpawnPool(scene);
+  auto prefab = KXPool::LoadResource("Box");
+  pool->Preload(prefab, 3);
+  pool->Preload(prefab, 2);  // already that many waiting
+  EXPECT_EQ(pool->IdleCount(prefab), 3u);
+  ASSERT_EQ(pool->Object()->ChildCount(), 3u);
+  SceneObject* first = pool->Object()->Child(0);
+  auto* counter = first->GetBehaviour<MessageCounter>();
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_FALSE(counter->IsAwake());  // asleep: not a live behaviour until it is spawned
+  for (int i = 0; i < 3; ++i) ASSERT_NE(KXPool::SpawnGO(scene, "Box"), nullptr);
+  EXPECT_EQ(pool->Object()->ChildCount(), 3u);  // all three came from the preload
+  EXPECT_TRUE(counter->IsAwake());
+  EXPECT_EQ(counter->spawned, 1);
+  EXPECT_EQ(pool->IdleCount(prefab), 0u);
+}
+
 TEST_F(KXPoolTest, SpawnAndDespawnReachTheObjectAndItsDescendants) {
   SceneObject* a = KXPool::SpawnGO(scene, "Box");
   auto* root = a->GetBehaviour<MessageCounter>();
