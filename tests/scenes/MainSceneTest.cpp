@@ -227,6 +227,7 @@ TEST_F(MainSceneTest, ATakenPickupComesBackAsTheNextOneFromItsStart) {
   ASSERT_TRUE(w.StepUntil([&] { return k->Gc == GameCondition::Game; }, 400));
   Player* p = k->Player->GetBehaviour<Player>();
   p->iswudi = true;  // no crash may stop the pickup clock
+  p->Hp = 1000;      // (invincibility alone lasts three seconds)
   Collider* racer = k->Player->GetBehaviour<Collider>();
   ASSERT_NE(racer, nullptr);
   // The race's pickups were built with the course; all are taken out here so that the next one after the
