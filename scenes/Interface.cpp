@@ -260,7 +260,7 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
 // shown objects, so it is shown exactly when test mode is on.
 void BuildTestPanel(SceneObject* canvas) {
   SceneObject* cs = Fill(canvas, "Cs");
-  SceneObject* speed = Rect(cs, "Speed", {0, -560}, {300, 70});
+  SceneObject* speed = Rect(cs, "Speed", {0, -600}, {300, 70});  // below the menu controls
   speed->AddBehaviour<Image>()->sprite = art::Get().pill;
   auto* f = speed->AddBehaviour<InputField>();
   f->textComponent = Label(speed, "Text", "7.7", {0, 0}, {280, 64}, 36, Art::kInk);

@@ -174,6 +174,9 @@ class GameKernel : public engine::Behaviour {
   // still ranked, marked and helped as the AI racer it is.
   bool IsPlayerEntry(const engine::SceneObject* o) const;
   float BarCoordinate(double p, float pos1, float span) const;
+  // The saved tunnel scenery, or the first one (reported once) when the save names none that exists.
+  size_t SceneryIndex();
 
   std::string playerName_;  // GamePref.PlayerName as read this frame (kept to avoid re-reading the store)
+  bool sceneryReported_ = false;
 };

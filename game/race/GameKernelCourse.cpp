@@ -57,16 +57,29 @@ void GameKernel::ZA解锁() {
 
 // ---- tunnel scenery ----
 
+size_t GameKernel::SceneryIndex() {
+  int n = GamePref::sInstance().TunnleNum();
+  if (n >= 0 && static_cast<size_t>(n) < Tunnles.size()) return static_cast<size_t>(n);
+  // Only a save written outside the game gets here (the payout keeps the index in range): race in the first
+  // scenery rather than in no tunnel at all.
+  if (!sceneryReported_ && !Tunnles.empty()) {
+    sceneryReported_ = true;
+    engine::Log::Warning("GameKernel: the saved tunnel scenery " + std::to_string(n) + " does not exist (0 to " +
+                         std::to_string(Tunnles.size() - 1) + "); racing in scenery 0");
+  }
+  return 0;
+}
+
 void GameKernel::Tunnle_On更换管道() {
   if (Count管道更换 != 0) return;
   Count管道更换 = 1;
-  size_t n = static_cast<size_t>(GamePref::sInstance().TunnleNum());
+  size_t n = SceneryIndex();
   for (size_t i = 0; i < Tunnles_On.size(); ++i)
     if (Tunnles_On[i]) Tunnles_On[i]->SetActive(i == n);
 }
 
 void GameKernel::TunnleStart初始化管道() {
-  size_t n = static_cast<size_t>(GamePref::sInstance().TunnleNum());
+  size_t n = SceneryIndex();
   if (n < Tunnles.size() && Tunnles[n]) engine::Instantiate(*Tunnles[n]);
 }
 

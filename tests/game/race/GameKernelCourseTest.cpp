@@ -198,14 +198,23 @@ TEST(GameKernelCourse, AIRacersStandEvery200AndTheRankingStartsWithThemThenThePl
 }
 
 TEST(GameKernelCourse, TunnelPreviewAndRaceTunnelFollowTheSceneryIndex) {
-  TestWorld w;
-  G().TunnleNum(1);
-  RaceScene s;
-  StartRace(w, s);
-  EXPECT_FALSE(s.k->Tunnles_On[0]->ActiveSelf());
-  EXPECT_TRUE(s.k->Tunnles_On[1]->ActiveSelf());
-  EXPECT_EQ(RootsNamed("Tunnle1"), 1);
-  EXPECT_EQ(RootsNamed("Tunnle0"), 0);
+  struct Case {
+    int saved;     // TunnleNum in the save (the fixture has sceneries 0 and 1)
+    int used;      // the scenery previewed and raced
+    int reports;   // warning lines about the save
+  };
+  for (Case c : {Case{1, 1, 0}, Case{0, 0, 0}, Case{2, 0, 1}, Case{-3, 0, 1}}) {
+    TestWorld w;
+    testing_support::LogCapture log;
+    G().TunnleNum(c.saved);
+    RaceScene s;
+    StartRace(w, s);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(s.k->Tunnles_On[static_cast<size_t>(i)]->ActiveSelf(), i == c.used) << "saved " << c.saved;
+      EXPECT_EQ(RootsNamed("Tunnle" + std::to_string(i)), i == c.used ? 1 : 0) << "saved " << c.saved;
+    }
+    EXPECT_EQ(log.Count("tunnel scenery"), c.reports) << "saved " << c.saved;
+  }
 }
 
 TEST(GameKernelCourse, PickupsEveryFiveSecondsOfRacingFiveHundredAhead) {
