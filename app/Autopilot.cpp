@@ -81,7 +81,7 @@ engine::SceneObject* FindStart(engine::SceneObject* root) {
 
 // The wall-angle span and course position of an obstacle piece, from its collider's corners.
 struct Piece {
-  float z = 0, lo = 0, hi = 0;
+  float z = 0, zFar = 0, lo = 0, hi = 0;  // z: the near end along the course, zFar: the far end
   bool pickup = false;
 };
 
@@ -111,17 +111,19 @@ bool PieceOf(const engine::Collider& c, Piece& out) {
     return false;
   }
   const float ref = WallAngle(pts[0]);
-  float lo = 0, hi = 0, z = 0;
+  float lo = 0, hi = 0, zNear = pts[0].z, zFar = pts[0].z;
   for (int i = 0; i < n; ++i) {
     float d = Wrap(WallAngle(pts[i]) - ref);
     lo = std::min(lo, d);
     hi = std::max(hi, d);
-    z += pts[i].z;
+    zNear = std::min(zNear, pts[i].z);
+    zFar = std::max(zFar, pts[i].z);
   }
   // A piece spanning the axis (a bar across the tube) covers every angle its corners sweep through.
   out.lo = ref + lo;
   out.hi = ref + hi;
-  out.z = z / static_cast<float>(n);
+  out.z = zNear;
+  out.zFar = zFar;
   return true;
 }
 
@@ -140,6 +142,7 @@ struct AutopilotSense {
   std::vector<Piece> ahead;
   float lane = 0;
   bool haveLane = false;
+  engine::Handle<engine::SceneObject> lastPickup;  // the controller's last spawned pickup, once looked at
 };
 static AutopilotSense gSense;
 
@@ -218,6 +221,7 @@ void Autopilot::Frame() {
         countdownSteps_ = -1;
         pickups_ = 0;
         revived_ = false;
+        declined_ = false;
         startLevel_ = GamePref::sInstance().Level();
         startAI_ = GamePref::sInstance().AINum();
         levelUpPaid_ = Balance() - menuBalance_;
@@ -283,14 +287,21 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
   for (auto& h : gSense.colliders) {
     engine::Collider* c = h.Get();
     if (!c) continue;
+    // The corners average to the shape's centre: a piece whose centre lies well outside the window is not
+    // worth its eight corners (the margin only absorbs rounding).
+    if (const engine::SceneObject* o = c->Object()) {
+      const float cz = o->TransformPoint(c->Center()).z - pos.z;
+      if (cz < -7.f || cz > look + 1.f) continue;
+    }
     Piece piece;
     if (!PieceOf(*c, piece)) continue;
+    // A long wall piece counts until its far end is behind, as near as the racer is to it.
     float dz = piece.z - pos.z;
-    if (dz < -6.f || dz > look) continue;
+    if (piece.zFar - pos.z < -6.f || dz > look) continue;
     piece.pickup = c->Object()->CompareTag("Jiasu");
     gSense.ahead.push_back(piece);
     // Keep z in the relative form from here on.
-    gSense.ahead.back().z = dz;
+    gSense.ahead.back().z = std::max(dz, 0.f);
   }
   // The ball is about 3 units wide on a wall 27 units from the axis: keep 9 degrees of clearance.
   const float margin = 9.f;
@@ -320,10 +331,15 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
 }
 
 void Autopilot::Steer(GameKernel& k, Player& p) {
-  (void)k;
   if (gSense.colliders.empty() && raceFrames_ < 3)
     for (engine::Scene* s : engine_.Scenes().Loaded())
       for (size_t i = 0; i < s->RootCount(); ++i) CollectPieces(s->Root(i), gSense.colliders);
+  // Pickups appear during the race, one every five seconds; the autopilot goes for about half of them, so
+  // that it still loses races now and then.
+  if (engine::SceneObject* pickup = k.JiasuPrefab.Get(); pickup && pickup != gSense.lastPickup.Get()) {
+    gSense.lastPickup = engine::Handle<engine::SceneObject>(pickup);
+    if (rng_.Range(0, 2) == 0) CollectPieces(pickup, gSense.colliders);
+  }
   // Room for every piece at once, so that looking ahead never grows the list mid-race.
   gSense.ahead.reserve(gSense.colliders.size());
   if (!pointerHeld_) {
@@ -361,11 +377,12 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
 
 void Autopilot::Revive(GameKernel& k) {
   if (phaseFrames_ % 20 != 0) return;
-  // Mostly take the revive; sometimes wait for the decline control and go back to the menu.
+  // Mostly take the revive; now and then decline it, which goes back to the menu without a results screen
+  // and pays nothing (the line says so with "declined"). Shot runs always take it, to reach the results.
   bool& decided = reviveDecided_;
   bool& take = reviveTake_;
   if (!decided) {
-    take = rng_.Range(0, 100) < 75 || !shotsDir_.empty();
+    take = rng_.Range(0, 100) < 85 || !shotsDir_.empty();
     decided = true;
   }
   if (take && k.Continue_gb && k.Continue_gb->ActiveInHierarchy() && IsActiveButton(k.Continue_gb)) {
@@ -445,6 +462,15 @@ bool Autopilot::TakeLevelUp(GameKernel& k) {
   return true;
 }
 
+int Autopilot::PlayerPlace(const GameKernel& k, const Player& p) {
+  int place = 0;
+  for (size_t i = 0; i < k.RanKing.size(); ++i) {
+    auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
+    if (c && (c == p.Object() || c->FindChild("Player"))) place = static_cast<int>(i) + 1;
+  }
+  return place;
+}
+
 void Autopilot::Collect(GameKernel& k, Player& p) {
   if (phase_ == Phase::Reload) return;
   if (phase_ != Phase::Results) {
@@ -457,11 +483,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
     triedTriple_ = false;
   }
   if (k.Count获取一次 != 0) {
-    place_ = 0;
-    for (size_t i = 0; i < k.RanKing.size(); ++i) {
-      auto* c = k.RanKing[i] ? k.RanKing[i]->Contestant.Get() : nullptr;
-      if (c && (c == p.Object() || c->FindChild("Player"))) place_ = static_cast<int>(i) + 1;
-    }
+    place_ = PlayerPlace(k, p);
     coinsPaid_ = Balance() - resultsBalance_;
     triple_ = triedTriple_ && coinsPaid_ == 3 * static_cast<std::int64_t>(k.money) && k.money != 0;
     endedKernel_ = engine::Handle<GameKernel>(&k);
@@ -482,7 +504,8 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
   }
   const std::int64_t shown = phaseFrames_ - resultsShownAt_;
   if (shown < 45 || shown % 30 != 15) return;
-  if (shown == 45) Shot(win_ ? "results-win" : "results-crash");
+  // The documentation's win is a first place, under the winner's banner.
+  if (shown == 45 && (!win_ || PlayerPlace(k, p) == 1)) Shot(win_ ? "results-win" : "results-crash");
   // The triple control does nothing when no ad is ready: after one try the single payout is taken.
   const bool three = wantTriple_ && !triedTriple_;
   engine::SceneObject* control = g->FindChild(three ? "Three" : "One");
@@ -496,6 +519,7 @@ void Autopilot::Collect(GameKernel& k, Player& p) {
 
 void Autopilot::EndWithoutResults(GameKernel& k) {
   win_ = false;
+  declined_ = true;
   place_ = static_cast<int>(k.RanKing.size());
   coinsPaid_ = 0;
   triple_ = false;
@@ -532,6 +556,7 @@ void Autopilot::EndRace() {
                      ", \"ai_racers\": " + std::to_string(startAI_) + ", \"result\": \"" +
                      (win_ ? "GameWin" : "GameOver") + "\", \"place\": " + std::to_string(place_) +
                      ", \"revived\": " + (revived_ ? "true" : "false") +
+                     ", \"declined\": " + (declined_ ? "true" : "false") +
                      ", \"race_frames\": " + std::to_string(raceFrames_) +
                      ", \"countdown_steps\": " + std::to_string(countdownSteps_) +
                      ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": " + std::to_string(coinsPaid_) +

@@ -1,6 +1,7 @@
 // The autopilot: plays whole races through the same controls a player uses. It taps the start control,
-// steers by dragging the pointer (reading the course ahead to choose a free lane on the tube wall), takes or
-// declines the revive offer, and ends each race when it is settled. It prints one JSON line per finished race.
+// steers by dragging the pointer (reading the course ahead to choose a free lane on the tube wall), takes the
+// revive offer, collects the reward (now and then tripled through the rewarded ad) and the level-up reward,
+// and ends each race when it is settled. It prints one JSON line per finished race.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,8 @@ class Autopilot {
   void Steer(GameKernel& k, Player& p);
   void Revive(GameKernel& k);
   void Collect(GameKernel& k, Player& p);
+  // The player's 1-based place in the ranking, 0 when it is not listed.
+  static int PlayerPlace(const GameKernel& k, const Player& p);
   void EndWithoutResults(GameKernel& k);
   void EndRace();
   bool TakeLevelUp(GameKernel& k);
@@ -47,8 +50,8 @@ class Autopilot {
   bool CloseAdsAndDialogs();
   static std::int64_t Balance();
   // With VELMORA_AUTOPLAY_SHOTS naming a directory, the autopilot saves the screen at the moments the
-  // documentation shows (the results after a win and after a crash, the level-up panel, a rewarded ad),
-  // takes the rewarded ad and, once a win is saved, lets the racer run into a crash.
+  // documentation shows (the results after a first place and after a crash, the level-up panel, a rewarded
+  // ad), takes the rewarded ad and, once a win is saved, lets the racer run into a crash.
   void Shot(const char* name);
   bool ShotTaken(const char* name) const;
   void Fail(const std::string& why);
@@ -67,6 +70,7 @@ class Autopilot {
   int countdownSteps_ = -1;
   int pickups_ = 0;
   bool revived_ = false;
+  bool declined_ = false;  // the revive was declined: back to the menu unpaid
   bool pointerHeld_ = false;
   float pointerX_ = 225;
   int lastPc_ = 1;

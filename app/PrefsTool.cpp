@@ -113,6 +113,20 @@ const char* TypeWord(PT t) {
 
 std::string StorePath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
 
+// Whole-number properties the game indexes pictures and models with: a value outside would show no badge
+// or no ball, so it is refused like a value of the wrong type.
+struct IntRange {
+  const char* key;
+  int lo, hi;
+};
+constexpr IntRange kIntRanges[] = {{"Level", 1, 25}, {"SphereNum", 0, 23}};
+
+const IntRange* RangeOf(const std::string& key) {
+  for (const IntRange& r : kIntRanges)
+    if (key == r.key) return &r;
+  return nullptr;
+}
+
 }  // namespace
 
 int PrintPrefs(const std::string& dataDir, std::string& out, std::string& err) {
@@ -188,6 +202,11 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
     }
     if (!ok) {
       err += "velmora: " + key + " needs " + TypeWord(p.type) + ", not '" + text + "'\n";
+      return 2;
+    }
+    if (const IntRange* r = p.type == PT::Int ? RangeOf(key) : nullptr; r && (p.i < r->lo || p.i > r->hi)) {
+      err += "velmora: " + key + " must be " + std::to_string(r->lo) + " to " + std::to_string(r->hi) + ", not '" +
+             text + "'\n";
       return 2;
     }
     plan.push_back(std::move(p));

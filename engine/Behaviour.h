@@ -3,6 +3,7 @@
 // after the frame's updates (LateUpdate), on trigger contacts, on application pause and focus, on messages,
 // and when destroyed. A callback that throws is caught by the engine and logged with the object's path.
 #pragma once
+#include <cstdint>
 #include <any>
 #include <string_view>
 
@@ -74,6 +75,7 @@ class Behaviour {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool pendingDestroy_ = false;
+  std::uint32_t liveSlot_ = 0;  // where the engine's live list held it when last placed there (a hint)
   std::shared_ptr<detail::Life> life_;
 };
 

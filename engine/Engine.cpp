@@ -29,6 +29,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   if (config_.openStore) store_.Open(Device::DataPath("prefs.sqlite"));
   live_.reserve(4096);
   liveSkip_.reserve(4096);
+  for (auto& l : callIdx_) l.reserve(4096);
   pendingStart_.reserve(1024);
   startScratch_.reserve(1024);
   routines_.reserve(256);
@@ -75,6 +76,28 @@ void Engine::SortSystems() {
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](System* a, System* b) { return a->Order() < b->Order(); });
   systemsUnsorted_ = false;
+}
+
+// Calls `call` on each started, active behaviour of the list, in the order they became live; `call` answers
+// whether the behaviour turned out not to override the callback. Behaviours that go live meanwhile wait for the
+// next pass; the list drops those that skip the callback as it goes.
+template <class F>
+void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
+  std::vector<std::uint32_t>& idx = callIdx_[list];
+  const size_t n = idx.size();
+  size_t keep = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const std::uint32_t i = idx[k];
+    if (liveSkip_[i] & skipBit) continue;
+    Behaviour* b = live_[i];
+    if (b && b->started_ && b->IsActiveAndEnabled() && call(b)) {
+      liveSkip_[i] |= skipBit;
+      continue;
+    }
+    idx[keep++] = i;
+  }
+  // Behaviours registered by the calls were appended after the first n.
+  idx.erase(idx.begin() + static_cast<std::ptrdiff_t>(keep), idx.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 bool Engine::Step() {
@@ -140,15 +163,10 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    size_t n = live_.size();
-    for (size_t i = 0; i < n; ++i) {
-      if (liveSkip_[i] & kNoFixedUpdate) continue;
-      Behaviour* b = live_[i];
-      if (b && b->started_ && b->IsActiveAndEnabled()) {
-        Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
-        if (detail::gBaseFixedUpdateOf == b) liveSkip_[i] |= kNoFixedUpdate;
-      }
-    }
+    RunCallList(kFixedList, kNoFixedUpdate, [this](Behaviour* b) {
+      Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
+      return detail::gBaseFixedUpdateOf == b;
+    });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep();
     time_.inFixedStep = false;
     time_.fixedStepCount++;
@@ -171,28 +189,28 @@ void Engine::RunStarts() {
   startScratch_.clear();
 }
 
-void Engine::RunUpdates() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (liveSkip_[i] & kNoUpdate) continue;
-    Behaviour* b = live_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) {
-      Guard(b, "Update", [&] { b->Update(); });
-      if (detail::gBaseUpdateOf == b) liveSkip_[i] |= kNoUpdate;
-    }
+void Engine::RebuildCallLists() {
+  for (int l = 0; l < kCallLists; ++l) {
+    static constexpr std::uint8_t kBit[kCallLists] = {kNoUpdate, kNoFixedUpdate, kNoLateUpdate};
+    std::vector<std::uint32_t>& idx = callIdx_[l];
+    idx.clear();
+    for (size_t i = 0; i < live_.size(); ++i)
+      if (!(liveSkip_[i] & kBit[l])) idx.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
+void Engine::RunUpdates() {
+  RunCallList(kUpdateList, kNoUpdate, [this](Behaviour* b) {
+    Guard(b, "Update", [&] { b->Update(); });
+    return detail::gBaseUpdateOf == b;
+  });
+}
+
 void Engine::RunLate() {
-  size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (liveSkip_[i] & kNoLateUpdate) continue;
-    Behaviour* b = live_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled()) {
-      Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
-      if (detail::gBaseLateUpdateOf == b) liveSkip_[i] |= kNoLateUpdate;
-    }
-  }
+  RunCallList(kLateList, kNoLateUpdate, [this](Behaviour* b) {
+    Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
+    return detail::gBaseLateUpdateOf == b;
+  });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate();
 }
 
@@ -231,17 +249,22 @@ void Engine::CompactLive() {
   for (size_t i = 0; i < live_.size(); ++i)
     if (live_[i]) {
       live_[keep] = live_[i];
+      live_[keep]->liveSlot_ = static_cast<std::uint32_t>(keep);
       liveSkip_[keep] = liveSkip_[i];
       ++keep;
     }
   live_.resize(keep);
   liveSkip_.resize(keep);
   liveDirty_ = false;
+  RebuildCallLists();
 }
 
 void Engine::RegisterAwake(Behaviour* b) {
+  const auto i = static_cast<std::uint32_t>(live_.size());
+  b->liveSlot_ = i;
   live_.push_back(b);
   liveSkip_.push_back(0);
+  for (auto& l : callIdx_) l.push_back(i);
   pendingStart_.push_back(b);
 }
 
@@ -295,12 +318,17 @@ void Engine::DestroyNow(SceneObject* obj) {
 }
 
 void Engine::ForgetBehaviour(Behaviour* b) {
-  for (size_t i = live_.size(); i-- > 0;)
-    if (live_[i] == b) {
-      live_[i] = nullptr;
-      liveDirty_ = true;
-      break;
-    }
+  if (b->liveSlot_ < live_.size() && live_[b->liveSlot_] == b) {
+    live_[b->liveSlot_] = nullptr;
+    liveDirty_ = true;
+  } else {
+    for (size_t i = live_.size(); i-- > 0;)
+      if (live_[i] == b) {
+        live_[i] = nullptr;
+        liveDirty_ = true;
+        break;
+      }
+  }
   for (auto& p : pendingStart_)
     if (p == b) p = nullptr;
   for (auto& p : startScratch_)

@@ -153,6 +153,13 @@ class Engine {
   // Per live behaviour, the per-frame callbacks it does not override (kNo* bits): the loops skip those.
   std::vector<std::uint8_t> liveSkip_;
   static constexpr std::uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
+  // For each per-frame callback, the indices into live_ (ascending) of the behaviours not known to skip it, so
+  // a loop visits only those; a behaviour found not to override the callback leaves its list in that loop.
+  enum CallList { kUpdateList, kFixedList, kLateList, kCallLists };
+  std::vector<std::uint32_t> callIdx_[kCallLists];
+  template <class F>
+  void RunCallList(CallList list, std::uint8_t skipBit, F&& call);
+  void RebuildCallLists();
   std::vector<Behaviour*> pendingStart_;
   std::vector<Behaviour*> startScratch_;
   bool liveDirty_ = false;

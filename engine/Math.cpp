@@ -31,12 +31,6 @@ Quat Quat::AngleAxis(float deg, Vec3 axis) {
   return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
-Quat Quat::Normalized() const {
-  float l = std::sqrt(x * x + y * y + z * z + w * w);
-  if (l < 1e-12f) return Identity();
-  return {x / l, y / l, z / l, w / l};
-}
-
 Quat Quat::Lerp(Quat a, Quat b, float t) {
   t = std::clamp(t, 0.f, 1.f);
   if (Dot(a, b) < 0) b = {-b.x, -b.y, -b.z, -b.w};
@@ -58,12 +52,6 @@ Quat Quat::Slerp(Quat a, Quat b, float t) {
 float Quat::Angle(Quat a, Quat b) {
   float d = std::min(std::fabs(Dot(a, b)), 1.f);
   return d > 1.f - 1e-6f ? 0.f : std::acos(d) * 2.f * kRad2Deg;
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = Vec3::Cross(u, v) * 2.f;
-  return v + t * w + Vec3::Cross(u, t);
 }
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
@@ -116,17 +104,6 @@ Vec3 Quat::EulerAngles() const {
   return {Wrap360(ex * kRad2Deg), Wrap360(ey * kRad2Deg), Wrap360(ez * kRad2Deg)};
 }
 
-Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
-  Mat4 o;
-  float x = r.x, y = r.y, z = r.z, w = r.w;
-  float xx = x * x, yy = y * y, zz = z * z, xy = x * y, xz = x * z, yz = y * z, wx = w * x, wy = w * y, wz = w * z;
-  o.m[0] = (1 - 2 * (yy + zz)) * s.x; o.m[1] = 2 * (xy + wz) * s.x; o.m[2] = 2 * (xz - wy) * s.x; o.m[3] = 0;
-  o.m[4] = 2 * (xy - wz) * s.y; o.m[5] = (1 - 2 * (xx + zz)) * s.y; o.m[6] = 2 * (yz + wx) * s.y; o.m[7] = 0;
-  o.m[8] = 2 * (xz + wy) * s.z; o.m[9] = 2 * (yz - wx) * s.z; o.m[10] = (1 - 2 * (xx + yy)) * s.z; o.m[11] = 0;
-  o.m[12] = t.x; o.m[13] = t.y; o.m[14] = t.z; o.m[15] = 1;
-  return o;
-}
-
 Mat4 Mat4::Perspective(float fovYDeg, float aspect, float n, float f) {
   Mat4 o;
   float t = 1.f / std::tan(fovYDeg * kDeg2Rad * 0.5f);
@@ -140,31 +117,6 @@ Mat4 Mat4::Orthographic(float halfHeight, float aspect, float n, float f) {
   float hw = halfHeight * aspect;
   o.m[0] = 1 / hw; o.m[5] = 1 / halfHeight; o.m[10] = -2 / (f - n); o.m[14] = -(f + n) / (f - n);
   return o;
-}
-
-Mat4 Mat4::operator*(const Mat4& b) const {
-  Mat4 o;
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += m[k * 4 + r] * b.m[c * 4 + k];
-      o.m[c * 4 + r] = s;
-    }
-  return o;
-}
-
-Vec3 Mat4::MultiplyPoint(Vec3 p) const {
-  float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-  float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-  float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-  float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-  if (w != 0 && w != 1) return {x / w, y / w, z / w};
-  return {x, y, z};
-}
-
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
-  return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
-          m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
 Mat4 Mat4::Inverse() const {

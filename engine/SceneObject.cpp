@@ -199,25 +199,42 @@ void SceneObject::MarkTransformDirty() {
   ++transformVersion_;
   // Told on every change, also while already stale: the watcher keeps its own list free of repeats.
   if (watcher_) watcher_->PlacementChanged(*this, watchCookie_);
-  if (worldDirty_) return;
+  if (FullyStale()) return;
   worldDirty_ = true;
-  for (auto& c : children_) c->MarkTransformDirty();
+  turnDirty_ = true;
+  for (auto& c : children_) {
+    SceneObject* o = c.get();
+    // Most children of a moving racer are stale already: they take the count and the word without a call.
+    if (!o->FullyStale()) {
+      o->MarkTransformDirty();
+      continue;
+    }
+    ++o->transformVersion_;
+    if (o->watcher_) o->watcher_->PlacementChanged(*o, o->watchCookie_);
+  }
 }
 
-void SceneObject::UpdateWorld() const {
-  if (!worldDirty_) return;
+void SceneObject::RecomputeWorld() const {
   const Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
   if (parent_) {
     parent_->UpdateWorld();
     worldMatrix_ = parent_->worldMatrix_ * local;
+  } else {
+    worldMatrix_ = local;
+  }
+  worldDirty_ = false;
+}
+
+void SceneObject::RecomputeTurn() const {
+  if (parent_) {
+    parent_->UpdateTurn();
     worldRot_ = parent_->worldRot_ * localRot_;
     worldScale_ = Vec3::Scale(localScale_, parent_->worldScale_);
   } else {
-    worldMatrix_ = local;
     worldRot_ = localRot_;
     worldScale_ = localScale_;
   }
-  worldDirty_ = false;
+  turnDirty_ = false;
 }
 
 void SceneObject::SetLocalRotation(Quat q) {
@@ -239,22 +256,6 @@ void SceneObject::SetLocalEulerAngles(Vec3 e) {
   MarkTransformDirty();
 }
 
-Vec3 SceneObject::LossyScale() const {
-  UpdateWorld();
-  return worldScale_;
-}
-
-Quat SceneObject::Rotation() const {
-  UpdateWorld();
-  return worldRot_;
-}
-
-Vec3 SceneObject::Position() const {
-  if (!parent_) return localPos_;
-  parent_->UpdateWorld();
-  return parent_->worldMatrix_.MultiplyPoint(localPos_);
-}
-
 Vec3 SceneObject::TransformPoint(Vec3 p) const {
   UpdateWorld();
   return worldMatrix_.MultiplyPoint(p);
@@ -273,11 +274,6 @@ void SceneObject::SetPosition(Vec3 p) {
 }
 
 void SceneObject::SetRotation(Quat q) { SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * q : q); }
-
-Mat4 SceneObject::WorldMatrix() const {
-  UpdateWorld();
-  return worldMatrix_;
-}
 
 void SceneObject::Translate(Vec3 d, Space space) {
   if (space == Space::Self) d = Rotation() * d;

@@ -82,18 +82,31 @@ class SceneObject {
   }
   Vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(Vec3 e);
-  Vec3 Position() const;
+  Vec3 Position() const {
+    if (!parent_) return localPos_;
+    parent_->UpdateWorld();
+    return parent_->worldMatrix_.MultiplyPoint(localPos_);
+  }
   void SetPosition(Vec3 p);
-  Quat Rotation() const;
+  Quat Rotation() const {
+    UpdateTurn();
+    return worldRot_;
+  }
   void SetRotation(Quat q);
   Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
-  Vec3 LossyScale() const;
+  Vec3 LossyScale() const {
+    UpdateTurn();
+    return worldScale_;
+  }
   Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
   Vec3 Right() const { return Rotation() * Vec3::Right(); }
   Vec3 Up() const { return Rotation() * Vec3::Up(); }
   Mat4 LocalMatrix() const { return Mat4::TRS(localPos_, localRot_, localScale_); }
-  Mat4 WorldMatrix() const;
+  Mat4 WorldMatrix() const {
+    UpdateWorld();
+    return worldMatrix_;
+  }
   // Rises whenever the world placement of this object changes (its own transform, a parent's, re-parenting).
   std::uint32_t TransformVersion() const { return transformVersion_; }
   // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
@@ -181,10 +194,19 @@ class SceneObject {
   void ActivateTree();    // Awake and enable behaviours that should be running
   void DeactivateTree();  // disable behaviours whose object is no longer active
   void DestroyTree();     // callbacks and life flags for this subtree (no memory freed)
-  // World placement is cached; a change marks this object and its descendants stale. A clean object always has
-  // clean ancestors, so an object that is already stale has stale descendants too.
+  // World placement is cached in two parts, each worked out when first read: the matrix, and the rotation with
+  // the scale (many readers want only those). A change marks both stale on this object and its descendants. A
+  // part that is clean is clean on every ancestor too, so an object with both parts stale has stale descendants.
   void MarkTransformDirty();
-  void UpdateWorld() const;
+  void UpdateWorld() const {
+    if (worldDirty_) RecomputeWorld();
+  }
+  void UpdateTurn() const {
+    if (turnDirty_) RecomputeTurn();
+  }
+  void RecomputeWorld() const;
+  void RecomputeTurn() const;
+  bool FullyStale() const { return worldDirty_ && turnDirty_; }
   // Recomputes the cached hierarchy flag from the parent's, down the subtree where it changed.
   void RefreshActiveInHierarchy();
 
@@ -207,7 +229,8 @@ class SceneObject {
   Vec3 eulerHint_{};
   Quat eulerHintRot_{};
   bool hasEulerHint_ = false;
-  mutable bool worldDirty_ = true;
+  mutable bool worldDirty_ = true;  // worldMatrix_ stale
+  mutable bool turnDirty_ = true;   // worldRot_ and worldScale_ stale
   std::uint32_t transformVersion_ = 0;
   mutable Mat4 worldMatrix_{};
   mutable Quat worldRot_{};

@@ -256,7 +256,8 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
   dlg->SetActive(false);
 }
 
-// The hidden test panel: the cruising speed typed for test mode.
+// The test panel: the cruising speed typed for test mode. The racers read it by its path, which finds only
+// shown objects, so it is shown exactly when test mode is on.
 void BuildTestPanel(SceneObject* canvas) {
   SceneObject* cs = Fill(canvas, "Cs");
   SceneObject* speed = Rect(cs, "Speed", {0, -560}, {300, 70});
@@ -264,7 +265,7 @@ void BuildTestPanel(SceneObject* canvas) {
   auto* f = speed->AddBehaviour<InputField>();
   f->textComponent = Label(speed, "Text", "7.7", {0, 0}, {280, 64}, 36, Art::kInk);
   f->SetTextWithoutNotify("7.7");
-  cs->SetActive(false);
+  cs->SetActive(GamePref::sInstance().CeShi());
 }
 
 }  // namespace

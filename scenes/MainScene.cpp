@@ -31,6 +31,11 @@ namespace {
 
 using namespace engine;
 
+// How far behind the racer the obstacle remover runs. It takes a whole obstacle at the first piece it meets,
+// and the long ones (solid obstacles, strips) reach about 1100 beyond their first piece: any nearer and the
+// rest of one would vanish in front of the player.
+constexpr float kRemoverBehindRacer = 1250;
+
 // The chase camera rides under the racer (its crash fade reads the racer on its parent); the remover
 // trails it, a body of its own so the racer never feels what it sweeps away.
 SceneObject* BuildCamera(SceneObject* player, Color background) {
@@ -48,7 +53,7 @@ SceneObject* BuildCamera(SceneObject* player, Color background) {
 
   SceneObject* dead = cam->AddChild("ZADead");
   dead->SetTag("ZADead");
-  dead->SetLocalPosition({0, 0, -60});
+  dead->SetLocalPosition({0, 0, 80 - kRemoverBehindRacer});
   dead->AddBehaviour<PhysicsBody>();
   dead->AddBehaviour<BoxCollider>(Vec3{2 * art::kTubeRadius + 4, 2 * art::kTubeRadius + 4, 20});
   return cam;

@@ -170,6 +170,68 @@ bool RayCapsule(Vec3 o, Vec3 d, Vec3 c, Vec3 a, float h, float r, float maxT, Sh
   return found;
 }
 
+// Clear-cut answers before the narrowphase. Shapes further apart (or deeper inside each other) than this need
+// no library query: it stands far above the library's own tolerances and the rounding of course coordinates.
+constexpr float kClearCut = 0.1f;
+
+enum class Verdict { Apart, Touching, Ask };
+
+// A box as the narrowphase sees it: full half extents, and the core inside the rounding margin.
+struct BoxView {
+  Vec3 c{};
+  Vec3 axis[3];
+  Vec3 full{};
+  Vec3 core{};
+};
+
+Vec3 AxisOf(Quat q, int i) { return q * Vec3{i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f}; }
+
+// Half the width of a box measured along a unit direction.
+float Reach(const BoxView& b, Vec3 half, Vec3 l) {
+  return half.x * std::fabs(Vec3::Dot(b.axis[0], l)) + half.y * std::fabs(Vec3::Dot(b.axis[1], l)) +
+         half.z * std::fabs(Vec3::Dot(b.axis[2], l));
+}
+
+// Separating axes of two boxes. Any axis with a gap between the full boxes proves them apart; overlap of the
+// cores along every axis proves them touching, whether the library rounds the corners or not. Edge pairs that
+// are parallel need no axis of their own; nearly parallel ones leave the touching case to the library.
+Verdict BoxBox(const BoxView& a, const BoxView& b) {
+  const Vec3 t = b.c - a.c;
+  bool coresOverlap = true;
+  auto test = [&](Vec3 l) {
+    const float d = std::fabs(Vec3::Dot(t, l));
+    if (d - Reach(a, a.full, l) - Reach(b, b.full, l) > kClearCut) return true;
+    if (d - Reach(a, a.core, l) - Reach(b, b.core, l) >= -kClearCut) coresOverlap = false;
+    return false;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (test(a.axis[i]) || test(b.axis[i])) return Verdict::Apart;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      Vec3 l = Vec3::Cross(a.axis[i], b.axis[j]);
+      const float len = l.Length();
+      if (len < 1e-6f) continue;
+      if (len < 1e-3f) coresOverlap = false;
+      if (test(l / len)) return Verdict::Apart;
+    }
+  return coresOverlap ? Verdict::Touching : Verdict::Ask;
+}
+
+// A sphere against a box: the distance from its centre to the box's core, less the sphere and the rounding.
+Verdict SphereBox(Vec3 c, float r, const BoxView& b) {
+  const Vec3 d = c - b.c;
+  float sq = 0;
+  for (int i = 0; i < 3; ++i) {
+    const float v = Vec3::Dot(d, b.axis[i]), h = Axis(b.core, i);
+    const float out = std::fabs(v) - h;
+    if (out > 0) sq += out * out;
+  }
+  const float gap = std::sqrt(sq) - r - (b.full.x - b.core.x);
+  if (gap > kClearCut) return Verdict::Apart;
+  if (gap < -kClearCut) return Verdict::Touching;
+  return Verdict::Ask;
+}
+
 }  // namespace
 
 // The world watches the placement of every object that carries one of its colliders: a moved object queues its
@@ -199,6 +261,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // The placed 3D shape in world terms, for exact ray tests.
     Quat rotation{};
     Vec3 halfExtents{};     // box
+    Vec3 coreExtents{};     // box: the half extents inside the rounding margin
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
@@ -380,6 +443,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
         box->setMargin(std::min(box->getMargin(), std::min({h.x, h.y, h.z}) * 0.5f));
         p.minHalfWidth = std::min({h.x, h.y, h.z});
         p.halfExtents = h;
+        const btVector3& core = box->getImplicitShapeDimensions();
+        p.coreExtents = {core.x(), core.y(), core.z()};
         shape = std::move(box);
         break;
       }
@@ -391,15 +456,21 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.center = pl.pos + pl.rot * Vec3::Scale(pl.scale, p.c3->Center());
     p.rotation = pl.rot.Normalized();
     btTransform t(ToBt(p.rotation), ToBt(p.center));
-    if (rebuild || !p.obj) {
-      if (p.obj) world.removeCollisionObject(p.obj.get());
+    if (!p.obj) {
       BuildShape(p, pl);
-      if (!p.obj) p.obj = std::make_unique<btCollisionObject>();
+      p.obj = std::make_unique<btCollisionObject>();
       p.obj->setCollisionShape(p.shape.get());
       p.obj->setWorldTransform(t);
       p.obj->setUserIndex(static_cast<int>(&p - proxies.data()));
       world.addCollisionObject(p.obj.get());
     } else {
+      // A new size (a pulsing pickup) swaps the shape in place: the broadphase box below follows it, and pairs
+      // are tested against the shapes themselves, so the object need not leave the world and come back.
+      if (rebuild) {
+        std::unique_ptr<btConvexShape> old = std::move(p.shape);
+        BuildShape(p, pl);
+        p.obj->setCollisionShape(p.shape.get());
+      }
       p.obj->setWorldTransform(t);
     }
     // The broadphase box covers the whole path since the last step, so the pair list already holds every
@@ -414,6 +485,50 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     }
     const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
     broadphase.setAabb(p.obj->getBroadphaseHandle(), lo - margin, hi + margin, &dispatcher);
+  }
+
+  BoxView ViewOf(const Proxy& p) const {
+    BoxView v;
+    v.c = p.center;
+    for (int i = 0; i < 3; ++i) v.axis[i] = AxisOf(p.rotation, i);
+    v.full = p.halfExtents;
+    v.core = p.coreExtents;
+    return v;
+  }
+
+  // Whether a pair clearly touches or clearly keeps apart at its current placement; capsules, and pairs near
+  // the boundary, go to the library.
+  Verdict Classify(const Proxy& a, const Proxy& b) const {
+    using K = Collider::ShapeKind;
+    const K ka = a.c3->Kind(), kb = b.c3->Kind();
+    if (ka == K::Sphere && kb == K::Sphere) {
+      const float gap = Vec3::Distance(a.center, b.center) - (a.radius + b.radius);
+      return gap > kClearCut ? Verdict::Apart : gap < -kClearCut ? Verdict::Touching : Verdict::Ask;
+    }
+    if (ka == K::Sphere && kb == K::Box) return SphereBox(a.center, a.radius, ViewOf(b));
+    if (ka == K::Box && kb == K::Sphere) return SphereBox(b.center, b.radius, ViewOf(a));
+    if (ka == K::Box && kb == K::Box) return BoxBox(ViewOf(a), ViewOf(b));
+    return Verdict::Ask;
+  }
+
+  // A sphere around the shape, for ruling out sweeps that pass far from each other.
+  static float BoundingRadius(const Proxy& p) {
+    switch (p.c3->Kind()) {
+      case Collider::ShapeKind::Sphere: return p.radius;
+      case Collider::ShapeKind::Capsule: return p.halfSegment + p.radius;
+      case Collider::ShapeKind::Box: return p.halfExtents.Length();
+    }
+    return std::numeric_limits<float>::infinity();
+  }
+
+  // Two shapes sliding along their paths cannot meet when their bounding spheres stay clearly apart all along.
+  bool PathsClearlyApart(const Proxy& a, const Proxy& b) const {
+    const Vec3 fromA = a.swept ? a.stepCenter : a.center, fromB = b.swept ? b.stepCenter : b.center;
+    const Vec3 d0 = fromA - fromB;
+    const Vec3 v = (a.center - fromA) - (b.center - fromB);
+    const float vv = Vec3::Dot(v, v);
+    const float t = vv > 0 ? std::clamp(-Vec3::Dot(d0, v) / vv, 0.f, 1.f) : 0.f;
+    return (d0 + v * t).Length() > BoundingRadius(a) + BoundingRadius(b) + kClearCut;
   }
 
   // Whether two shapes meet while moving from where the last step left them to where they are now.
@@ -632,10 +747,20 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       int a = oa->getUserIndex(), b = ob->getUserIndex();
       if (!proxies[a].moved && !proxies[b].moved) continue;
       if (Excluded(a, b)) continue;
-      TouchCallback cb;
-      world.contactPairTest(oa, ob, cb);
-      if (cb.touching) curOverlap.push_back(PairKey(a, b));
-      else if ((proxies[a].swept || proxies[b].swept) && MeetAlongPaths(proxies[a], proxies[b]))
+      const Proxy& pa = proxies[a];
+      const Proxy& pb = proxies[b];
+      bool touching;
+      switch (Classify(pa, pb)) {
+        case Verdict::Touching: touching = true; break;
+        case Verdict::Apart: touching = false; break;
+        default: {
+          TouchCallback cb;
+          world.contactPairTest(oa, ob, cb);
+          touching = cb.touching;
+        }
+      }
+      if (touching) curOverlap.push_back(PairKey(a, b));
+      else if ((pa.swept || pb.swept) && !PathsClearlyApart(pa, pb) && MeetAlongPaths(pa, pb))
         sweptTouch.push_back(PairKey(a, b));
     }
 

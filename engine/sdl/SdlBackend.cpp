@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -65,6 +68,11 @@ class SdlBackend : public Backend {
       error = "cannot open a window: no display (DISPLAY is not set); run with --headless to play without one";
       return false;
     }
+#if defined(__GLIBC__)
+    // A software GL driver draws on one thread per core; an allocation arena for each of them would hold tens
+    // of megabytes for a 450 x 800 frame. Two arenas serve the game's thread and theirs.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one";
       return false;

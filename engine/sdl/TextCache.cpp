@@ -43,10 +43,8 @@ std::string DefaultLatinFontPath() {
 
 TextCache::~TextCache() {
   for (auto& [k, img] : images_) glDeleteTextures(1, &img.texture);
-  for (auto& [px, f] : fonts_) {
-    if (f.latin) TTF_CloseFont(f.latin);
-    if (f.main) TTF_CloseFont(f.main);
-  }
+  if (fonts_.latin) TTF_CloseFont(fonts_.latin);
+  if (fonts_.main) TTF_CloseFont(fonts_.main);
 }
 
 bool TextCache::Open(const std::string& fontPath, std::string& error) {
@@ -54,22 +52,26 @@ bool TextCache::Open(const std::string& fontPath, std::string& error) {
     error = std::string("text rendering unavailable: ") + TTF_GetError();
     return false;
   }
-  // Each size opens the font anew; reading the files once keeps one copy in memory for all of them.
+  // The font reads its file lazily, so the bytes stay here for as long as it is open.
   auto main = Files::ReadAll(fontPath);
   if (!main) {
     error = "cannot read the font " + fontPath;
     return false;
   }
   mainData_ = std::move(*main);
-  TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, 32);
-  if (!f) {
+  fonts_.main = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, 32);
+  if (!fonts_.main) {
     error = "cannot open the font " + fontPath + ": " + TTF_GetError();
     return false;
   }
-  TTF_CloseFont(f);
   if (!latinPath_.empty()) {
-    if (auto latin = Files::ReadAll(latinPath_)) latinData_ = std::move(*latin);
+    if (auto latin = Files::ReadAll(latinPath_)) {
+      latinData_ = std::move(*latin);
+      fonts_.latin =
+          TTF_OpenFontRW(SDL_RWFromConstMem(latinData_.data(), static_cast<int>(latinData_.size())), 1, 32);
+    }
   }
+  fontSize_ = 32;
   path_ = fontPath;
   return true;
 }
@@ -84,17 +86,12 @@ int TextCache::StepSize(int px) {
 
 const TextCache::Pair& TextCache::FontsOfSize(int px) {
   px = std::clamp(px, 4, 256);
-  auto it = fonts_.find(px);
-  if (it != fonts_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second;
+  if (px != fontSize_) {
+    if (fonts_.main) TTF_SetFontSize(fonts_.main, px);
+    if (fonts_.latin) TTF_SetFontSize(fonts_.latin, px);
+    fontSize_ = px;
   }
-  Pair p;
-  p.main = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, px);
-  if (!latinData_.empty())
-    p.latin = TTF_OpenFontRW(SDL_RWFromConstMem(latinData_.data(), static_cast<int>(latinData_.size())), 1, px);
-  p.lastUsed = frame_;
-  return fonts_[px] = p;
+  return fonts_;
 }
 
 std::vector<std::pair<TTF_Font*, std::string>> TextCache::Runs(const std::string& text, const Pair& f) {
@@ -116,15 +113,22 @@ std::vector<std::pair<TTF_Font*, std::string>> TextCache::Runs(const std::string
 std::pair<int, int> TextCache::Measure(const std::string& text, int pixelSize) {
   if (!IsOpen() || text.empty()) return {0, pixelSize};
   const int step = StepSize(pixelSize);
-  const Pair& f = FontsOfSize(step);
-  int total = 0, height = 0;
-  for (auto& [font, run] : Runs(text, f)) {
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) {
-      total += w;
-      height = std::max(height, h);
+  auto key = std::make_pair(step, text);
+  auto it = extents_.find(key);
+  if (it == extents_.end()) {
+    const Pair& f = FontsOfSize(step);
+    Extent e;
+    for (auto& [font, run] : Runs(text, f)) {
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) {
+        e.width += w;
+        e.height = std::max(e.height, h);
+      }
     }
+    it = extents_.emplace(std::move(key), e).first;
   }
+  it->second.lastUsed = frame_;
+  const int total = it->second.width, height = it->second.height;
   const double k = static_cast<double>(pixelSize) / step;
   return {static_cast<int>(std::lround(total * k)), height > 0 ? static_cast<int>(std::lround(height * k)) : pixelSize};
 }
@@ -181,16 +185,10 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
 
 void TextCache::EndFrame() {
   ++frame_;
-  // Sizes not drawn for ten seconds give their fonts back.
   if (frame_ % 60 == 0)
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-      if (frame_ - it->second.lastUsed > 600) {
-        if (it->second.latin) TTF_CloseFont(it->second.latin);
-        if (it->second.main) TTF_CloseFont(it->second.main);
-        it = fonts_.erase(it);
-      } else {
-        ++it;
-      }
+    for (auto it = extents_.begin(); it != extents_.end();) {
+      if (frame_ - it->second.lastUsed > 300) it = extents_.erase(it);
+      else ++it;
     }
   for (auto it = images_.begin(); it != images_.end();) {
     if (frame_ - it->second.lastUsed > 300) {

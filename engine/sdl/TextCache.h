@@ -1,5 +1,6 @@
 // Text for the windowed renderer: SDL2_ttf renders each distinct (text, pixel size) once into a white texture
-// that draws tinted; entries unused for a while are freed. The font is DroidSansFallbackFull for Chinese, with
+// that draws tinted; entries unused for a while are freed. Each font is opened once and resized as needed, so
+// the many sizes an animated label passes through cost no extra font faces. The font is DroidSansFallbackFull for Chinese, with
 // DejaVu Sans for the Latin letters that the Debian build of that font leaves out; each character takes the
 // first of the two that has it.
 #pragma once
@@ -42,15 +43,21 @@ class TextCache {
   struct Pair {
     TTF_Font* latin = nullptr;
     TTF_Font* main = nullptr;
+  };
+  struct Extent {
+    int width = 0, height = 0;
     std::int64_t lastUsed = 0;
   };
+  // Both fonts set to px.
   const Pair& FontsOfSize(int px);
   // Splits text into runs that one font draws.
   std::vector<std::pair<TTF_Font*, std::string>> Runs(const std::string& text, const Pair& f);
   std::string path_, latinPath_;
   std::string mainData_, latinData_;  // the font files, shared by every size
-  std::map<int, Pair> fonts_;
+  Pair fonts_;
+  int fontSize_ = 0;  // the size the fonts are set to
   std::map<std::pair<int, std::string>, TextImage> images_;
+  std::map<std::pair<int, std::string>, Extent> extents_;  // measured lines, at the stepped size
   std::int64_t frame_ = 0;
 };
 

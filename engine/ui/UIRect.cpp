@@ -15,11 +15,14 @@ UIRect* ParentRect(const SceneObject* o) {
 }
 }  // namespace
 
-bool UIRect::DrivenByCanvas() const {
-  if (!Object()) return false;
+// The outermost screen-space canvas on this rectangle's own object, which sizes it; none otherwise.
+Canvas* UIRect::DrivingCanvas() const {
+  if (!Object()) return nullptr;
   Canvas* c = Object()->GetBehaviour<Canvas>();
-  return c && c->IsScreenSpace() && RootCanvas() == c;
+  return c && c->IsScreenSpace() && RootCanvas() == c ? c : nullptr;
 }
+
+bool UIRect::DrivenByCanvas() const { return DrivingCanvas() != nullptr; }
 
 Canvas* UIRect::RootCanvas() const {
   Canvas* found = nullptr;
@@ -41,8 +44,17 @@ Vec2 UIRect::ParentPivot() const {
   return {0.5f, 0.5f};
 }
 
+// ParentSize() and ParentPivot() together, asking the parent for its rectangle once.
+Vec2 UIRect::ParentAnchorReference() const {
+  SceneObject* p = Object() ? Object()->Parent() : nullptr;
+  if (!p) return AnchorReference({}, {0.5f, 0.5f});
+  if (UIRect* r = p->GetBehaviour<UIRect>()) return AnchorReference(r->Size(), r->Pivot());
+  if (Canvas* c = p->GetBehaviour<Canvas>()) return AnchorReference(c->CanvasSize(), {0.5f, 0.5f});
+  return AnchorReference({}, {0.5f, 0.5f});
+}
+
 Vec2 UIRect::Size() const {
-  if (DrivenByCanvas()) return Object()->GetBehaviour<Canvas>()->CanvasSize();
+  if (Canvas* c = DrivingCanvas()) return c->CanvasSize();
   return Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
@@ -60,14 +72,14 @@ void UIRect::Pull() const {
   Vec3 lp = Object()->LocalPosition();
   Vec2 local{lp.x, lp.y};
   if (placed_ && local == lastLocal_) return;
-  anchoredPosition_ = local - AnchorReference(ParentSize(), ParentPivot());
+  anchoredPosition_ = local - ParentAnchorReference();
   lastLocal_ = local;
   placed_ = true;
 }
 
 void UIRect::Push() {
   if (!Object() || DrivenByCanvas()) return;
-  Vec2 local = anchoredPosition_ + AnchorReference(ParentSize(), ParentPivot());
+  Vec2 local = anchoredPosition_ + ParentAnchorReference();
   Vec3 lp = Object()->LocalPosition();
   if (lp.x != local.x || lp.y != local.y) Object()->SetLocalPosition({local.x, local.y, lp.z});
   lastLocal_ = local;

@@ -71,6 +71,8 @@ class UIRect : public Behaviour, public AnchoredTarget {
   friend class UISystem;
   Vec2 AnchorReference(Vec2 parentSize, Vec2 parentPivot) const;
   Vec2 ParentPivot() const;
+  Vec2 ParentAnchorReference() const;
+  Canvas* DrivingCanvas() const;
   // Takes over a local position that someone else wrote since the rectangle last placed the transform.
   void Pull() const;
   void Push();

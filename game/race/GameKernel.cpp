@@ -63,7 +63,7 @@ GameKernel* GameKernel::Find() {
   return o ? o->GetBehaviour<GameKernel>() : nullptr;
 }
 
-bool GameKernel::IsPlayerName(const engine::SceneObject* o) const { return o && o->Name() == playerName_; }
+bool GameKernel::IsPlayerEntry(const engine::SceneObject* o) const { return o && o == Player; }
 
 // ---- creation and start ----
 
@@ -281,8 +281,9 @@ void GameKernel::Resurrection复活按钮() {
 
 void GameKernel::Resurrection不复活() {
   if (GamePref::sInstance().IsMusic()) kernel_racers::PlayButtonSound(this);
-  engine::Engine::Get().Scenes().Load("main");
+  // The state first: a load outside a frame replaces this controller at once.
   Gc = GameCondition::main;
+  engine::Engine::Get().Scenes().Load("main");
 }
 
 void GameKernel::InOn主动升级() {

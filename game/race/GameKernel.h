@@ -170,7 +170,9 @@ class GameKernel : public engine::Behaviour {
  private:
   void HudExitAndEndTest();
   void ResultsHighlight();
-  bool IsPlayerName(const engine::SceneObject* o) const;
+  // The player's ranking entry: its racer object itself, so that an AI racer given the player's name is
+  // still ranked, marked and helped as the AI racer it is.
+  bool IsPlayerEntry(const engine::SceneObject* o) const;
   float BarCoordinate(double p, float pos1, float span) const;
 
   std::string playerName_;  // GamePref.PlayerName as read this frame (kept to avoid re-reading the store)

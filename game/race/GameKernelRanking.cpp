@@ -36,9 +36,33 @@ void SetAnchored(engine::SceneObject* o, engine::Vec2 p) {
   if (auto* r = o->GetBehaviour<engine::UIRect>()) r->SetAnchoredPosition(p);
 }
 
-void SetCrown(engine::SceneObject* c, bool on) {
+// Whether `o` is still what `root->FindChild(path)` finds: each name on the path, up to the root, and nothing
+// on the way going. (A racer's parts have names of their own among their siblings.)
+bool StillAt(const engine::SceneObject* o, const engine::SceneObject* root, std::string_view path) {
+  while (!path.empty()) {
+    const size_t slash = path.rfind('/');
+    const std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!o || o->IsPendingDestroy() || o->Name() != part) return false;
+    o = o->Parent();
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+  }
+  return o == root;
+}
+
+// The descendant at `path`, looked up by name only when the one remembered in `h` moved or went.
+engine::SceneObject* Remembered(engine::Handle<engine::SceneObject>& h, engine::SceneObject* root,
+                                std::string_view path) {
+  if (engine::SceneObject* o = h.Get(); o && StillAt(o, root, path)) return o;
+  engine::SceneObject* o = root->FindChild(path);
+  h = o;
+  return o;
+}
+
+void SetCrown(PaiMing& e, bool on) {
+  engine::SceneObject* c = e.Contestant.Get();
   if (!c) return;
-  engine::SceneObject* crown = c->FindChild("Player") ? c->FindChild("Player/crown") : c->FindChild("AI/crown");
+  engine::SceneObject* crown =
+      c->FindChild("Player") ? Remembered(e.Crown, c, "Player/crown") : Remembered(e.Crown, c, "AI/crown");
   if (crown && crown->ActiveSelf() != on) crown->SetActive(on);
 }
 
@@ -59,20 +83,20 @@ void GameKernel::Slipe排名系统() {
       e.Dis = c->Position().z;
     }
     if (ai) {
-      SetLabel(c->FindChild("AI/Canvas/RanKing"), FormatInt(buf, static_cast<long long>(i + 1), "th"));
-      SetLabel(c->FindChild("AI/Canvas/name"), c->Name());
+      SetLabel(Remembered(e.RankLabel, c, "AI/Canvas/RanKing"), FormatInt(buf, static_cast<long long>(i + 1), "th"));
+      SetLabel(Remembered(e.NameLabel, c, "AI/Canvas/name"), c->Name());
     }
   }
   for (size_t i = 0; i + 1 < RanKing.size(); ++i) {
     if (ZhongPos - RanKing[i]->Dis > ZhongPos - RanKing[i + 1]->Dis) std::swap(RanKing[i], RanKing[i + 1]);
-    SetCrown(RanKing[i]->Contestant.Get(), i == 0);
+    SetCrown(*RanKing[i], i == 0);
   }
 }
 
 void GameKernel::PlayerRanKing玩家排名() {
   char buf[32];
   for (size_t i = 0; i < RanKing.size(); ++i)
-    if (IsPlayerName(RanKing[i]->Contestant.Get()) && PlayerRanKing_text) {
+    if (IsPlayerEntry(RanKing[i]->Contestant.Get()) && PlayerRanKing_text) {
       std::string_view s = FormatInt(buf, static_cast<long long>(i + 1));
       if (PlayerRanKing_text->text != s) PlayerRanKing_text->text.assign(s);
     }
@@ -113,7 +137,7 @@ void GameKernel::Player_And_AI玩家与AI行程条的位置(float pos1, float po
   if (me && Player) place(me->Object(), Player->Position().z);
   size_t j = 0;
   for (size_t i = 0; i < RanKing.size(); ++i) {
-    if (IsPlayerName(RanKing[i]->Contestant.Get())) continue;
+    if (IsPlayerEntry(RanKing[i]->Contestant.Get())) continue;
     if (j < SlipNo.size() && SlipNo[j]) {
       place(SlipNo[j]->Object(), RanKing[i]->Dis);
       size_t pic = i == 0 ? 0 : 1;
@@ -126,7 +150,7 @@ void GameKernel::Player_And_AI玩家与AI行程条的位置(float pos1, float po
 // ---- catch-up aid ----
 
 void GameKernel::PlayerIsOne玩家第一() {
-  if (RanKing.empty() || !IsPlayerName(RanKing[0]->Contestant.Get())) return;
+  if (RanKing.empty() || !IsPlayerEntry(RanKing[0]->Contestant.Get())) return;
   stime加速时间 += engine::Time::DeltaTime();
   float buff;
   if (stime加速时间 < 5) {

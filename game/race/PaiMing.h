@@ -11,4 +11,6 @@ class PaiMing {
   // An AI racer's root (its moving part is the child "AI") or the player's racer (it has a child "Player").
   engine::Handle<engine::SceneObject> Contestant;
   double Dis = 0;
+  // The racer's parts the ranking refreshes every frame, remembered while they stay where their paths say.
+  engine::Handle<engine::SceneObject> RankLabel, NameLabel, Crown;
 };

@@ -17,6 +17,8 @@
 
 // ---- speed pickup ----
 
+// The pickup is the course builder's copy as a whole; this behaviour may sit on a part of it (the part that
+// faces the racers), and taking the pickup leaves nothing of it behind.
 void Jiasu_Daoju::Awake() { rest_ = Object()->LocalPosition(); }
 
 void Jiasu_Daoju::Update() {
@@ -42,14 +44,15 @@ void Jiasu_Daoju::OnMessage(std::string_view message, const std::any&) {
 // racer touching it in the same physics step takes it too, and the physics world frees its place in the same
 // turn.
 void Jiasu_Daoju::Go() {
+  // The whole pickup: the copy this part sits on (a pooled copy lives under its pool, so not the root).
+  engine::SceneObject* pickup = Object()->Parent() ? Object()->Parent() : Object();
   if (!pooled_) {
-    engine::Destroy(Object());
+    engine::Destroy(pickup);
     return;
   }
   if (going_) return;
   going_ = true;
-  if (engine::SceneObject* root = Object()->Parent())
-    engine::Engine::Get().QueueAtEndOfFrame(root, [](engine::SceneObject* o) { GamePool::Despawn(o); });
+  engine::Engine::Get().QueueAtEndOfFrame(pickup, [](engine::SceneObject* o) { GamePool::Despawn(o); });
 }
 
 // ---- decorative ball ----

@@ -91,7 +91,7 @@ using Build = void (*)(SceneObject&);
 
 // The regular kinds. Kind 9 opens every new player's career, so it is the gentlest.
 const Build kKinds[] = {
-    /*0*/ [](SceneObject& r) { Root(r); Arc(r, -45, 45, 8, 16, 0, Pop::Near); },
+    /*0*/ [](SceneObject& r) { Root(r); Sector(r, -50, 60, 8, 16, 0, Pop::Near); Sector(r, 50, 60, 8, 16, 0, Pop::Near); },
     /*1*/ [](SceneObject& r) { Root(r); Sector(r, 0, 60, 8, 16, 0, Pop::Near); Sector(r, 180, 60, 8, 16, 0, Pop::Near); },
     /*2*/ [](SceneObject& r) { Root(r); Arc(r, -90, 90, 8, 14, 0, Pop::Far); },
     /*3*/ [](SceneObject& r) { Root(r); for (float a : {0.f, 120.f, 240.f}) Block(r, a, {9, 9, 9}, 0, Pop::Near); },
@@ -118,11 +118,13 @@ const Build kKinds[] = {
 };
 
 // Solid obstacles: long wall works of about 1000 units, never turned, so their layout is fixed on the tube.
+// Two half-tube walls one after the other: the racer crosses from one half to the other in the 120 between
+// them, or threads the narrow corridor left at each side all the way.
 void SolidSwitchback(SceneObject& r) {
   r.AddBehaviour<GTZA>();
   r.AddBehaviour<ZACollision>();
-  Arc(r, -90, 90, 8, 480, 340, Pop::Far);
-  Arc(r, 90, 270, 8, 480, 860, Pop::Far);
+  Arc(r, -78, 78, 8, 440, 320, Pop::Far);
+  Arc(r, 102, 258, 8, 440, 880, Pop::Far);
 }
 
 void SolidLanes(SceneObject& r) {

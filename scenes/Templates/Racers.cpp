@@ -72,6 +72,7 @@ SceneObject* Crown(SceneObject& parent) {
   const art::Art& a = art::Get();
   SceneObject* c = parent.AddChild("crown");
   c->SetLocalPosition({0, kBall + 2.2f, 0});
+  c->AddBehaviour<crownRota>();  // turns slowly over the leader's head
   c->AddBehaviour<MeshRenderer>(MeshGen::SharedCylinder(1.7f, 1.1f, 16), a.crown);
   for (int i = 0; i < 5; ++i) {
     float ang = 72.f * static_cast<float>(i);

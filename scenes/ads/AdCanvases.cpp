@@ -157,7 +157,7 @@ void RegisterAdCanvases(Resources& res) {
   res.AddTemplate("StandAloneBannerTopCanvas", [art](SceneObject& root) { BuildBanner(root, *art, false); });
   res.AddTemplate("StandAloneBannerBottomCanvas", [art](SceneObject& root) { BuildBanner(root, *art, true); });
   res.AddTemplate("StandAloneSelfAdCanvas", [art](SceneObject& root) {
-    BuildFullScreen(root, *art, {"Simulated Self-Promotion Ad", "Another game from our studio", "Get Reward",
+    BuildFullScreen(root, *art, {"Simulated Promo Ad", "Another game from our studio", "Get Reward",
                                  art->selfArt});
   });
   res.AddTemplate("StandAloneVideoAdCanvas", [art](SceneObject& root) {

@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "game/race/Settle.h"
+#include "scenes/Art/Art.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;
@@ -76,35 +77,71 @@ TEST(Autoplay, ThreeRacesAtLevelOne) {
   }
 }
 
+TEST(Autoplay, ALevelStoredThroughPrefsIsTheLevelRaced) {
+  TempDir dir;
+  ASSERT_EQ(Velmora({"prefs", "set", "Level=25", "--data-dir", dir.Path()}).rc, 0);
+  auto r = Velmora({"autoplay", "--seed", "5", "--data-dir", dir.Path()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  const std::string& l = lines[0];
+  EXPECT_EQ(Num(l, "level"), 25) << l;
+  EXPECT_GE(Num(l, "ai_racers"), 4) << l;
+  EXPECT_LE(Num(l, "ai_racers"), 15) << l;
+  EXPECT_EQ(Num(l, "countdown_steps"), 151) << l;
+  // A finished level-25 course (140 obstacle counts) takes well over a minute of racing.
+  if (Field(l, "result") == "\"GameWin\"") {
+    EXPECT_GT(Num(l, "race_frames"), 60 * 60) << l;
+  }
+}
+
 TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
   TempDir dir;
   auto r = Velmora({"autoplay", "--races", "20", "--seed", "3", "--data-dir", dir.Path()});
   ASSERT_EQ(r.rc, 0) << r.err;
   auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 20u) << r.out;
-  long long balance = 0, levelUps = 0, wins = 0, triples = 0;
+  // The saved progress and scenery are replayed from the lines: a finish adds its place's progress, each
+  // level-up taken in the menu spends 5, and a payout made with 5 or more waiting moves to the next scenery.
+  const int sceneries = static_cast<int>(scenes::art::Get().sceneries.size());
+  float progress = 0;
+  int tunnel = 0;
+  long long balance = 0, levelUps = 0, wins = 0, triples = 0, prevLevel = 1;
   for (const std::string& l : lines) {
     SCOPED_TRACE(l);
     const long long level = Num(l, "level"), place = Num(l, "place"), paid = Num(l, "coins_paid");
     const bool triple = Field(l, "triple") == "true";
     const bool win = Field(l, "result") == "\"GameWin\"";
-    if (win || paid != 0) {
-      // A crash is settled in last place; only a declined revive leaves the results screen unpaid.
+    // A race ends on the results screen (a crash is settled in last place) and pays its place, unless the
+    // revive was declined, which goes back to the menu and pays nothing.
+    const bool declined = Field(l, "declined") == "true";
+    if (declined) {
+      EXPECT_FALSE(win);
+      EXPECT_EQ(paid, 0);
+      EXPECT_FALSE(triple);
+    } else {
       EXPECT_EQ(paid, settle::PlaceReward(static_cast<int>(place - 1), static_cast<int>(level)) * (triple ? 3 : 1));
     }
     if (!win) {
       EXPECT_EQ(place, Num(l, "ai_racers") + 1);
     }
-    const long long levelUpPaid = Num(l, "levelup_paid");
+    // The level-ups taken before this race: each pays 200 or 600 and raises the level by one.
+    ASSERT_LT(level, 25) << "the replay below assumes the level never reached its cap";
+    const long long taken = level - prevLevel, levelUpPaid = Num(l, "levelup_paid");
     EXPECT_EQ(levelUpPaid % 200, 0);
-    levelUps += levelUpPaid > 0;
+    EXPECT_GE(levelUpPaid, 200 * taken);
+    EXPECT_LE(levelUpPaid, 600 * taken);
+    for (long long i = 0; i < taken; ++i) progress -= 5.0f;
+    levelUps += taken;
+    prevLevel = level;
+    if (win) progress += settle::ProgressAward(static_cast<int>(place - 1));
+    if (!declined && progress >= 5.0f && ++tunnel > sceneries - 1) tunnel = 0;
     balance += levelUpPaid + paid;
     EXPECT_EQ(std::stoll(Unquote(Field(l, "balance"))), balance);
     wins += win;
     triples += triple;
   }
   EXPECT_GE(levelUps, 1) << "twenty races earn at least one level-up";
-  EXPECT_GT(Num(lines.back(), "level"), 1);
   EXPECT_GE(triples, 1) << "the rewarded ad is taken now and then";
   EXPECT_LT(triples, 20);
 
@@ -112,12 +149,19 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
   ASSERT_EQ(prefs.rc, 0) << prefs.err;
   EXPECT_EQ(PrefValue(prefs.out, "MoneyNum"), "\"" + std::to_string(balance) + "\"");
   EXPECT_EQ(PrefValue(prefs.out, "Level"), std::to_string(Num(lines.back(), "level")));
-  EXPECT_EQ(PrefValue(prefs.out, "Count障碍解锁顺序"), std::to_string(std::min<long long>(wins, 9)));
-  EXPECT_NE(PrefValue(prefs.out, "TunnleNum").find_first_of("0123456789"), std::string::npos) << prefs.out;
-  size_t unlockKeys = 0;
-  for (size_t at = prefs.out.find("\"ZAnum"); at != std::string::npos; at = prefs.out.find("\"ZAnum", at + 1))
-    ++unlockKeys;
-  EXPECT_GE(unlockKeys, static_cast<size_t>(std::min<long long>(wins, 9)));
+  EXPECT_NEAR(std::stod(PrefValue(prefs.out, "LevelUpNum")), progress, 1e-4);
+  EXPECT_EQ(PrefValue(prefs.out, "TunnleNum"), std::to_string(tunnel));
+  // Each finish unlocks the next obstacle kind of the fixed order (then random kinds once it is done),
+  // beside the kind every save starts with.
+  const long long ordered = std::min<long long>(wins, 9);
+  EXPECT_EQ(PrefValue(prefs.out, "Count障碍解锁顺序"), std::to_string(ordered));
+  const int order[] = {7, 3, 11, 13, 6, 17, 15, 20, 21};
+  EXPECT_EQ(PrefValue(prefs.out, "ZAnum9"), "1");
+  for (long long i = 0; i < ordered; ++i) EXPECT_EQ(PrefValue(prefs.out, "ZAnum" + std::to_string(order[i])), "1") << i;
+  if (ordered < 9) {
+    const std::string next = "ZAnum" + std::to_string(order[ordered]);
+    EXPECT_EQ(PrefValue(prefs.out, next), "<missing " + next + ">");
+  }
 }
 
 TEST(Autoplay, ACrashIsCollectedInLastPlace) {

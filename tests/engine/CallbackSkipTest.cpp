@@ -23,6 +23,14 @@ class LateOnlyBase : public Behaviour {
   void LateUpdate() override { ++late; }
 };
 class LateOnly : public LateOnlyBase {};
+// Adds a ticking behaviour from inside its first update, in the same pass that drops the idle ones before it.
+class Spawner : public Behaviour {
+ public:
+  Ticks* made = nullptr;
+  void Update() override {
+    if (!made) made = Object()->AddBehaviour<Ticks>();
+  }
+};
 }  // namespace
 
 TEST(CallbackSkip, OverriddenCallbacksRunEveryFrameWhateverGoesBeforeThem) {
@@ -53,4 +61,20 @@ TEST(CallbackSkip, OverriddenCallbacksRunEveryFrameWhateverGoesBeforeThem) {
   EXPECT_EQ(ticks->late, 6);
   EXPECT_EQ(lateOnly->late, 8);
   EXPECT_GT(ticks->fixed, fixed);
+}
+
+TEST(CallbackSkip, BehavioursAddedWhileTheListClosesUpStartOnTheNextFrame) {
+  testing_support::TestWorld w;
+  Spawner* spawner = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    SceneObject* o = s.CreateObject("O");
+    for (int i = 0; i < 3; ++i) o->AddBehaviour<Idle>();
+    spawner = o->AddBehaviour<Spawner>();
+  });
+  w.Step(1);
+  ASSERT_NE(spawner->made, nullptr);
+  EXPECT_EQ(spawner->made->updates, 0);  // made during the pass: not called in it
+  w.Step(3);
+  EXPECT_EQ(spawner->made->updates, 3);
+  EXPECT_EQ(spawner->made->late, 3);  // nor in that frame's late pass: it starts first
 }

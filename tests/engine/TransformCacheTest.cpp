@@ -52,3 +52,30 @@ TEST(TransformCache, ChangesAnywhereAboveShowAtOnce) {
   a->SetLocalPosition({0, -50, 0});  // the old parent no longer matters
   ExpectNear(c->Position(), before + Vec3{100, 0, 0});
 }
+
+// The rotation and the matrix are cached apart: reading only one of them must not leave the other stale after
+// an ancestor moves, in either order.
+TEST(TransformCache, RotationAndMatrixStayInStepWhicheverIsReadFirst) {
+  testing_support::TestWorld w;
+  SceneObject *a = nullptr, *b = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    a = s.CreateObject("A");
+    b = a->AddChild("B");
+  });
+  b->SetLocalPosition({0, 0, 10});
+  const Quat turn = Quat::Euler({0, 90, 0});
+
+  (void)b->Rotation();  // the rotation only
+  a->SetLocalRotation(turn);
+  ExpectNear(b->WorldMatrix().MultiplyPoint({0, 0, 0}), turn * Vec3{0, 0, 10});
+  ExpectNear(b->Forward(), turn * Vec3::Forward());
+
+  (void)b->WorldMatrix();  // the matrix only
+  a->SetLocalRotation(Quat::Identity());
+  ExpectNear(b->Forward(), Vec3::Forward());
+  ExpectNear(b->TransformPoint({1, 0, 0}), {1, 0, 10});
+
+  a->SetLocalScale({2, 2, 2});  // the scale goes with the rotation
+  ExpectNear(b->LossyScale(), {2, 2, 2});
+  ExpectNear(b->Position(), {0, 0, 20});
+}

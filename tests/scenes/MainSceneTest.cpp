@@ -21,6 +21,7 @@
 #include "framework/core/KXPool.h"
 #include "framework/core/KXSpawnPool.h"
 #include "game/progression/AMoney.h"
+#include "game/progression/GamePref.h"
 #include "game/progression/ZMoney.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/AQZA.h"
@@ -210,6 +211,8 @@ TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
     for (const char* path : {"AI", "AI/Canvas/RanKing", "AI/Canvas/name", "AI/Canvas/Level", "AI/crown",
                              "AI/Quicken", "AI/Left", "AI/Right", "AI/down", "AI/Player 0", "AI/Trail/23"})
       EXPECT_NE(ai->FindChild(path), nullptr) << path;
+  for (SceneObject* crown : {k->AIpool[0]->FindChild("AI/crown"), k->Player->FindChild("Player/crown")})
+    EXPECT_NE(crown->GetBehaviour<crownRota>(), nullptr);
   EXPECT_GT(Root("ZAPrefab")->ChildCount(), 10u);
   EXPECT_GT(k->ZhongDian_gb->Position().z, 10000.f);
   // The tunnel lays its segments as the camera rolls on.
@@ -224,6 +227,7 @@ TEST_F(MainSceneTest, ATakenPickupComesBackAsTheNextOneFromItsStart) {
   ASSERT_TRUE(w.StepUntil([&] { return k->Gc == GameCondition::Game; }, 400));
   Player* p = k->Player->GetBehaviour<Player>();
   p->iswudi = true;  // no crash may stop the pickup clock
+  p->Hp = 1000;      // (invincibility alone lasts three seconds)
   Collider* racer = k->Player->GetBehaviour<Collider>();
   ASSERT_NE(racer, nullptr);
   // The race's pickups were built with the course; all are taken out here so that the next one after the
@@ -261,6 +265,76 @@ TEST_F(MainSceneTest, ATakenPickupComesBackAsTheNextOneFromItsStart) {
   item->GetBehaviour<Jiasu_Daoju>()->OnTriggerEnter(racer);
   w.Step(1);
   EXPECT_FALSE(first->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Test mode takes the racers' base speed from the test panel, found by its path: the scene shows the panel
+// in test mode, or the racers would read no speed and stand still.
+TEST(MainSceneTestMode, TheTestPanelIsShownAndItsSpeedDrivesTheRacer) {
+  testing_support::TestWorld w;
+  scenes::RegisterAll(w.E());
+  GamePref::sInstance().CeShi(true);
+  GamePref::sInstance().Level(3);
+  ASSERT_TRUE(w.E().Scenes().Load("main"));
+  w.Step(2);
+  SceneObject* panel = w.E().Scenes().ActiveScene()->FindRoot("Canvas")->FindChild("Cs");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->ActiveInHierarchy());
+  GameKernel* k = Find("GameKernel")->GetBehaviour<GameKernel>();
+  EXPECT_NEAR(k->Player->GetBehaviour<Player>()->MaxMoveSpeed, 2 * 0.2f + 7.7f, 1e-4);
+}
+
+}  // namespace
+
+namespace {
+
+// Long obstacles (solid obstacles and strips) reach far beyond their first piece, and the remover behind the
+// camera takes a whole obstacle at the first piece it meets: it must not meet one before the player is past
+// all of it.
+TEST(MainSceneRemover, LongObstaclesLastUntilThePlayerHasPassedThem) {
+  testing_support::TestWorld w;
+  scenes::RegisterAll(w.E());
+  GamePref::sInstance().Level(25);
+  ASSERT_TRUE(w.E().Scenes().Load("main"));
+  w.Step(2);
+  GameKernel* k = Find("GameKernel")->GetBehaviour<GameKernel>();
+  ASSERT_TRUE(UIDriver::Tap(scenes::kStartControl));
+  ASSERT_TRUE(w.StepUntil([&] { return k->Gc == GameCondition::Game; }, 400));
+  struct Long {
+    Handle<SceneObject> root;
+    float end = 0;  // course position of its farthest piece's far end
+    std::string name;
+  };
+  std::vector<Long> longs;
+  SceneObject* parent = w.E().Scenes().ActiveScene()->FindRoot("ZAPrefab");
+  for (size_t i = 0; i < parent->ChildCount(); ++i) {
+    SceneObject* r = parent->Child(i);
+    if (r->Name().rfind("GT", 0) != 0) continue;
+    Long l{Handle<SceneObject>(r), r->Position().z, r->Name()};
+    for (size_t j = 0; j < r->ChildCount(); ++j) {
+      auto* box = r->Child(j)->GetBehaviour<BoxCollider>();
+      l.end = std::max(l.end, r->Child(j)->Position().z + box->Size().z * 0.5f);
+    }
+    longs.push_back(l);
+  }
+  ASSERT_GE(longs.size(), 3u);
+  auto* p = k->Player->GetBehaviour<Player>();
+  size_t checked = 0;
+  for (int f = 0; f < 6000 && checked < 3 && k->Gc == GameCondition::Game; ++f) {
+    p->iswudi = true;  // rolls straight through everything
+    p->Stime无敌 = 3;
+    w.Step(1);
+    for (Long& l : longs) {
+      if (l.name.empty() || l.root.Alive()) continue;
+      EXPECT_GT(k->Player->Position().z, l.end) << l.name << " removed before the player passed it";
+      l.name.clear();
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 3u);
 }
 
 }  // namespace

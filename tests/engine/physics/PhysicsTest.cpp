@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -374,3 +375,55 @@ TEST_F(PhysicsTest, SpriteBoxesTouchOnlyEachOtherInTheScreenPlane) {
 }
 
 }  // namespace
+
+// Pairs a little and well inside or outside the touching distance, set far out along the course as a race
+// ends up: shapes that clearly touch or keep apart are decided without the narrowphase, those near the edge by
+// it, and both must agree with the geometry. The rotated box's face (normal along x = y) faces the probe.
+TEST_F(PhysicsTest, PairsNearAndFarFromTouchingMeetOnlyWhenTheShapesDo) {
+  const float k = 1.f / std::sqrt(2.f);
+  struct Case {
+    const char* what;
+    float gap;  // the distance between the surfaces; below zero they overlap by that much
+  };
+  const Case cases[] = {{"well apart", 0.35f}, {"just apart", 0.04f}, {"just inside", -0.04f}, {"deep inside", -0.35f}};
+  enum Kind { kSphereSphere, kSphereFace, kBoxCornerOnFace, kBoxFaceOnFace };
+  int n = 0;
+  for (const Case& c : cases)
+    for (int kind = kSphereSphere; kind <= kBoxFaceOnFace; ++kind) {
+      const Vec3 at{0, 0, 20000.f + 50.f * static_cast<float>(n++)};
+      SceneObject* a = Make("A", at);
+      auto* rec = a->AddBehaviour<Recorder>();
+      SceneObject* b = nullptr;
+      switch (kind) {
+        case kSphereSphere:
+          a->AddBehaviour<SphereCollider>(1.f);
+          b = Make("B", at + Vec3{1.f + 0.5f + c.gap, 0, 0});
+          b->AddBehaviour<SphereCollider>(0.5f);
+          break;
+        case kSphereFace:  // a unit box turned 45 degrees about z, a sphere off its face along the diagonal
+          a->SetEulerAngles({0, 0, 45});
+          a->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+          b = Make("B", at + Vec3{k, k, 0} * (1.f + 0.4f + c.gap));
+          b->AddBehaviour<SphereCollider>(0.4f);
+          break;
+        case kBoxCornerOnFace:  // a small upright box whose corner points at that face
+          a->SetEulerAngles({0, 0, 45});
+          a->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+          b = Make("B", at + Vec3{k, k, 0} * (1.f + c.gap) + Vec3{0.2f, 0.2f, 0});
+          b->AddBehaviour<BoxCollider>(Vec3{0.4f, 0.4f, 0.4f});
+          break;
+        case kBoxFaceOnFace:  // a box turned with it, face to face but offset along the face
+          a->SetEulerAngles({0, 0, 45});
+          a->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+          b = Make("B", at + Vec3{k, k, 0} * (1.f + 0.5f + c.gap) + Vec3{-k, k, 0} * 0.6f);
+          b->SetEulerAngles({0, 0, 45});
+          b->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+          break;
+      }
+      Steps(1);
+      EXPECT_EQ(!rec->hits.empty(), c.gap < 0) << c.what << ", case " << kind;
+      Destroy(a);
+      Destroy(b);
+      w.Step();
+    }
+}

@@ -1,5 +1,6 @@
 // The ad orchestrator over a recording platform: banner state, the rewarded-to-page fallback, answers that
-// always come later from the delayed calls, the 40-second pacing stamp, its log lines, and its persistence.
+// always come later from the delayed calls, the 40-second pacing stamp, its log lines, its persistence, and
+// the page-ad marker a scene may carry.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,4 +204,23 @@ TEST_F(KXAdTest, OneInstanceOnAPersistentObjectThatSurvivesSceneLoads) {
   KXAd* again = KXAd::sInstance();
   ASSERT_NE(again, nullptr);
   EXPECT_FALSE(again->BannerShowed());
+}
+
+TEST(KXGameShowPageAd, KeepsItsNameOutsidePlayAndChangesNothingInPlay) {
+  {
+    // Built before the engine runs, as an editor would: the marker renames its object.
+    testing_support::TempDir dir;
+    engine::EngineConfig c;
+    c.dataDir = dir.Path();
+    c.openStore = false;
+    c.logToFile = false;
+    engine::Engine e(c);
+    engine::SceneObject* o = engine::SceneObject::Create("PageAdHere");
+    o->AddBehaviour<KXGameShowPageAd>();
+    EXPECT_EQ(o->Name(), "KXGameShowPageAd");
+  }
+  TestWorld w;
+  engine::SceneObject* o = engine::SceneObject::Create("PageAdHere");
+  o->AddBehaviour<KXGameShowPageAd>();
+  EXPECT_EQ(o->Name(), "PageAdHere");
 }

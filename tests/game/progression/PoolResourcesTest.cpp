@@ -120,15 +120,16 @@ TEST_F(PoolResourcesTest, ARewardsCoinsFlyIntoTheCounterAndAreSwallowedWithTheCo
   };
   KXSpawnPool* global = KXPool::GetGlobalSpawnPool();
   TemplateRef coinSound = KXPool::LoadResource(GamePool::kJinBi);
-  int most = 0;
+  int most = 0, thrown = 0;
   size_t sounding = 0;
   for (int f = 0; f < 240; ++f) {
+    if (effect.Alive()) thrown = fx->NowNum;  // the effect goes once its last coin is out
     w.Step();
     most = std::max(most, coinsAlive());
     sounding = std::max(sounding, global->SpawnedCount(coinSound));
   }
   EXPECT_FALSE(effect.Alive());
-  EXPECT_EQ(fx->NowNum, 20);
+  EXPECT_EQ(thrown, 20);
   EXPECT_GT(most, 0);
   EXPECT_EQ(coinsAlive(), 0);  // every coin reached the counter and was swallowed
   EXPECT_GE(sounding, 1u);

@@ -214,3 +214,31 @@ TEST(GameKernelRanking, CatchUpBonusByTimeInTheLead) {
     for (auto* ai : k.AIpool) EXPECT_FLOAT_EQ(ai->FindChild("AI")->GetBehaviour<GameAI>()->MoveBuff, c.buff) << c.frames;
   }
 }
+
+// A player who types the name of an AI racer: the player's own entry is the racer object, so the rank
+// number, the markers and the catch-up bonus still tell the two apart.
+TEST(GameKernelRanking, AnAIRacerSharingThePlayersNameStaysAnAIRacer) {
+  TestWorld w;
+  G().AINum(2);
+  G().PlayerName(std::string("Emma"));
+  Field f;
+  f.Make(w, {5000, 1000}, 3000, 2);  // A0 A1 Player
+  GameKernel& k = *f.s.k;
+  w.Step(1);  // the racer's object takes the stored name
+  ASSERT_EQ(f.s.player->Name(), "Emma");
+  f.racers[1]->SetName("Emma");
+  k.Slipe排名系统();
+  ASSERT_EQ(f.Order(), "A0 Emma Emma");
+  ASSERT_EQ(k.RanKing[1]->Contestant.Get(), f.s.player);
+  k.PlayerRanKing玩家排名();
+  EXPECT_EQ(k.PlayerRanKing_text->text, "2");
+  k.Player_And_AI玩家与AI行程条的位置(-296.0f, 282.0f, 1.3f, true);
+  auto bar = [&](double p) { return 578.0f * std::min(static_cast<float>(p / k.Z), 1.0f) - 296.0f; };
+  EXPECT_NEAR(Anchored(k.SlipNo[0]->Object()).x, bar(5000), 1e-3);
+  EXPECT_NEAR(Anchored(k.SlipNo[1]->Object()).x, bar(1000), 1e-3);
+  // The namesake leads: that is no lead of the player's.
+  f.racers[0]->SetName("Emma");
+  for (int i = 0; i < 30; ++i) k.PlayerIsOne玩家第一();
+  EXPECT_EQ(k.stime加速时间, 0.0f);
+  for (auto* ai : k.AIpool) EXPECT_EQ(ai->FindChild("AI")->GetBehaviour<GameAI>()->MoveBuff, 0.0f);
+}

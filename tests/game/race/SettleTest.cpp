@@ -1,11 +1,14 @@
 // The end-of-race settlement in the real main scene: place rewards by level, banners in both arts, the five
 // rows and the player's separate row after a finish and after a crash, the progress award and the unlock,
-// the single and triple payouts (paid once), the tunnel advance and the return to a reloaded menu.
+// the single and triple payouts (paid once), the tunnel advance, the return to a reloaded menu that then
+// animates its level bar, and the in-place data reset.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
@@ -16,6 +19,7 @@
 #include "framework/platform/KXAd.h"
 #include "framework/platform/KXEmptyImpl.h"
 #include "framework/platform/KXImpl.h"
+#include "game/progression/AddMoneyAnimatoion.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/race/Settle.h"
@@ -114,11 +118,19 @@ class SettleTest : public ::testing::Test {
     return t ? t->text : "<none>";
   }
   const engine::SpriteRef& Background(SceneObject* row) { return row->GetBehaviour<engine::Image>()->sprite; }
+  const engine::SpriteRef& Badge(SceneObject* row) { return row->FindChild("Level")->GetBehaviour<engine::Image>()->sprite; }
   std::string PlayerName() { return Pref().PlayerName().value_or(""); }
   int ActiveVariants(SceneObject* banner) {
     int n = 0;
     for (const char* v : {"0", "1", "2", "3"}) n += banner->FindChild(v)->ActiveSelf() ? 1 : 0;
     return n;
+  }
+
+  // The coin flight a payout threw into the results' canvas: its reward kind, or -1 when none flies.
+  int CoinFlight() {
+    SceneObject* fx = k->GameEnd->Parent()->FindChild("AddMoneyAnimation");
+    auto* a = fx ? fx->GetBehaviour<AddMoneyAnimatoion>() : nullptr;
+    return a ? a->Count区域 : -1;
   }
 
   testing_support::TestWorld w;
@@ -161,6 +173,7 @@ TEST_F(SettleTest, FinishByPlaceShowsItsBannerRowsProgressAndReward) {
         EXPECT_EQ(TextAt(row, "Name"), PlayerName());
         EXPECT_EQ(TextAt(row, "Acquire"), std::to_string(c.money));
         EXPECT_EQ(Background(row) == k->PlayerNotWin, c.index != 0);
+        EXPECT_EQ(Badge(row), k->Level_sp[0]);
       } else {
         EXPECT_NE(TextAt(row, "Name"), PlayerName());
         EXPECT_NE(Background(row), k->PlayerNotWin);
@@ -168,6 +181,7 @@ TEST_F(SettleTest, FinishByPlaceShowsItsBannerRowsProgressAndReward) {
         SceneObject* racer = k->RanKing[static_cast<size_t>(i)]->Contestant.Get();
         int level = racer->FindChild("AI")->GetBehaviour<GameAI>()->Level;
         EXPECT_EQ(TextAt(row, "Acquire"), std::to_string(settle::PlaceReward(i, level)));
+        EXPECT_EQ(Badge(row), k->Level_sp[static_cast<size_t>(std::max(level - 1, 0))]) << level;
       }
     }
     EXPECT_FALSE(k->PlayerLast->ActiveSelf());
@@ -200,6 +214,7 @@ TEST_F(SettleTest, RewardFollowsThePlayersLevel) {
   End(GameCondition::GameWin, 3);
   EXPECT_EQ(k->money, 102);
   EXPECT_EQ(TextAt(k->GameRanKing[3], "Acquire"), "102");
+  EXPECT_EQ(Badge(k->GameRanKing[3]), k->Level_sp[24]);
 }
 
 TEST_F(SettleTest, CrashPutsThePlayerLastWithoutProgressTunnelOrUnlock) {
@@ -239,12 +254,49 @@ TEST_F(SettleTest, CrashPutsThePlayerLastWithoutProgressTunnelOrUnlock) {
 }
 
 TEST_F(SettleTest, ChineseArtWhenTheLanguageIsChineseAndTheSettingAllowsIt) {
-  KXLang::SetLangType(LangType::cn);
-  Pref().IsCh(true);
+  struct Case {
+    LangType lang;
+    bool isCh;
+    GameCondition gc;
+    int index;
+    const char* banner;
+    size_t art;  // 0 English, 1 Chinese
+  } cases[] = {
+      {LangType::cn, true, GameCondition::GameWin, 0, "win", 1},
+      {LangType::tw, true, GameCondition::GameWin, 1, "great", 1},
+      {LangType::cn, true, GameCondition::GameWin, 3, "lose", 1},
+      {LangType::cn, true, GameCondition::GameOver, 0, "lose", 1},
+      {LangType::cn, false, GameCondition::GameWin, 0, "win", 0},
+      {LangType::en, true, GameCondition::GameOver, 0, "lose", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.banner) + " " + std::to_string(c.art) + " " + std::to_string(c.isCh));
+    KXLang::SetLangType(c.lang);
+    Pref().IsCh(c.isCh);
+    StartRace(4);
+    End(c.gc, c.index);
+    const std::string b = c.banner;
+    const auto& shown = b == "win" ? k->win_gb : b == "great" ? k->great_gb : k->lose_gb;
+    EXPECT_TRUE(shown[c.art]->ActiveSelf());
+    EXPECT_FALSE(shown[1 - c.art]->ActiveSelf());
+    if (b == "lose") {
+      EXPECT_EQ(ActiveVariants(shown[c.art]), 1);
+    }
+  }
+}
+
+TEST_F(SettleTest, LoseBannerPicksAmongItsFourVariants) {
   StartRace(4);
-  End(GameCondition::GameWin, 0);
-  EXPECT_TRUE(k->win_gb[1]->ActiveSelf());
-  EXPECT_FALSE(k->win_gb[0]->ActiveSelf());
+  End(GameCondition::GameWin, 3);
+  std::set<std::string> seen;
+  for (int i = 0; i < 60; ++i) {
+    k->Count失败随机次数 = k->Count音乐播放一次 = 0;
+    k->GameEndsettle游戏结束结算();
+    ASSERT_EQ(ActiveVariants(k->lose_gb[0]), 1);
+    for (const char* v : {"0", "1", "2", "3"})
+      if (k->lose_gb[0]->FindChild(v)->ActiveSelf()) seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 4u);
 }
 
 TEST_F(SettleTest, SingleButtonTwicePaysOnceThenTheMenuIsReloaded) {
@@ -254,6 +306,7 @@ TEST_F(SettleTest, SingleButtonTwicePaysOnceThenTheMenuIsReloaded) {
   ASSERT_TRUE(engine::UIDriver::Tap(scenes::kCollectWinControl));
   w.Step(3);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "100");
+  EXPECT_EQ(CoinFlight(), 4);
   k->AchieveMoney获取一倍金币();
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "100");
   EXPECT_EQ(GameKernel::Count对齐经验条, 1);
@@ -266,6 +319,15 @@ TEST_F(SettleTest, SingleButtonTwicePaysOnceThenTheMenuIsReloaded) {
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->Gc, GameCondition::main);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "100");
+  // The fresh menu animates its level bar from the progress the race started with up to the new progress.
+  w.Step(20);
+  ASSERT_TRUE(fresh->GameWin_gb->ActiveInHierarchy());
+  const float shown = Pref().LevelUpNum_old();
+  EXPECT_GT(shown, 0.05f);
+  EXPECT_LT(shown, 1.0f);
+  EXPECT_NEAR(fresh->LevelSlipe_im->FillAmount(), shown / 5.0f, 1e-4);
+  w.Step(120);
+  EXPECT_FLOAT_EQ(Pref().LevelUpNum_old(), 1.0f);
 }
 
 TEST_F(SettleTest, TripleButtonPaysThreeTimesWhenTheAdAnswers) {
@@ -275,8 +337,10 @@ TEST_F(SettleTest, TripleButtonPaysThreeTimesWhenTheAdAnswers) {
   k->AchieveMoney获取三倍金币();
   EXPECT_EQ(ad->shown, 1);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "0") << "the answer comes later";
+  EXPECT_EQ(CoinFlight(), -1);
   w.Step(2);
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "150");
+  EXPECT_EQ(CoinFlight(), 5);
   EXPECT_EQ(k->Count获取一次, 1);
   k->AchieveMoney获取一倍金币();
   EXPECT_EQ(Pref().MoneyNum().value_or(""), "150");
@@ -319,6 +383,34 @@ TEST_F(SettleTest, PayoutWithALevelUpWaitingMovesToTheNextSceneryAndWraps) {
     k->AchieveMoney获取一倍金币();
     EXPECT_EQ(Pref().TunnleNum(), c.to) << c.progress << " " << c.from;
   }
+}
+
+TEST_F(SettleTest, DataResetPutsTheCourseAndRacersBackInPlace) {
+  StartRace(6);
+  std::vector<engine::Handle<SceneObject>> ais(k->AIpool.begin(), k->AIpool.end());
+  ASSERT_EQ(ais.size(), 6u);
+  k->Count玩家排名 = 3;
+  k->Count游戏结束数据计算 = k->Count记录一次终点到玩家的位置 = k->Count倒计时显示 = 1;
+  k->Stime倒计时 = 2.5f;
+  k->Player->SetPosition(engine::Vec3{3, -20, 900});
+  k->Player->SetRotation(engine::Quat::AngleAxis(40, {0, 0, 1}));
+
+  k->Information数据重置();
+  EXPECT_EQ(k->Gc, GameCondition::Count_down);
+  EXPECT_EQ(k->Count玩家排名, -99);
+  EXPECT_EQ(k->AInewpos, 100);
+  EXPECT_EQ(k->Count游戏结束数据计算 + k->Count记录一次终点到玩家的位置 + k->Count倒计时显示, 0);
+  EXPECT_EQ(k->NowZANum + k->NowAINum, 0);
+  EXPECT_FLOAT_EQ(k->Stime倒计时, 4.0f);
+  EXPECT_EQ(k->newPos, 800);
+  EXPECT_EQ(k->Player->Position(), (engine::Vec3{0, -27, 130}));
+  const engine::Quat q = k->Player->Rotation();
+  EXPECT_NEAR(q.w, 1.0f, 1e-6);
+  EXPECT_TRUE(k->AIpool.empty());
+  EXPECT_TRUE(k->RanKing.empty());
+  EXPECT_EQ(k->ZhongDian_gb->Position(), (engine::Vec3{0, 0, -500}));
+  w.Step(1);
+  for (auto& h : ais) EXPECT_FALSE(h.Get());
 }
 
 }  // namespace

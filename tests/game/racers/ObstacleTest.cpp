@@ -202,9 +202,17 @@ TEST_F(ObstacleTest, RemoverAndMenuTakeWholeObstacles) {
   auto* zc = root->GetBehaviour<ZACollision>();
   w.Step();
   Handle<SceneObject> h(root);
-  piece->GetBehaviour<ZA>()->OnTriggerEnter(ColliderOf(Tagged("Remover", "ZADead")));
-  EXPECT_EQ(zc->Count可碰撞次数, 1);
+  // The contact comes during a frame, as the physics step delivers it: the obstacle goes at the frame's end.
+  bool touched = false;
+  int hook = w.E().AddFrameHook([&] {
+    if (touched) return;
+    touched = true;
+    piece->GetBehaviour<ZA>()->OnTriggerEnter(ColliderOf(Tagged("Remover", "ZADead")));
+    EXPECT_EQ(zc->Count可碰撞次数, 1);
+  });
   w.Step();
+  w.E().RemoveFrameHook(hook);
+  EXPECT_TRUE(touched);
   EXPECT_FALSE(h);
   SceneObject* other = Obstacle(2500)->Parent();
   Handle<SceneObject> h2(other);

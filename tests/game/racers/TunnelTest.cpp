@@ -133,10 +133,11 @@ TEST_F(TunnelTest, PickupDriftsAndGoesOnContactOrAtTheEnd) {
   pickup->GetBehaviour<Jiasu_Daoju>()->OnTriggerEnter(ColliderOf(Tagged("Racer", "GameA")));
   w.Step();
   EXPECT_FALSE(h);
+  // Carried by a part of the pickup, it takes the whole pickup with it.
   for (GameCondition end : {GameCondition::GameWin, GameCondition::GameOver}) {
     gk->Gc = GameCondition::Game;
     SceneObject* q = SceneObject::Create("Jiasu");
-    q->AddBehaviour<Jiasu_Daoju>();
+    q->AddChild("Item")->AddBehaviour<Jiasu_Daoju>();
     Handle<SceneObject> hq(q);
     w.Step(2);
     EXPECT_TRUE(hq);
@@ -144,6 +145,12 @@ TEST_F(TunnelTest, PickupDriftsAndGoesOnContactOrAtTheEnd) {
     w.Step();
     EXPECT_FALSE(hq);
   }
+  gk->Gc = GameCondition::Game;
+  SceneObject* r = SceneObject::Create("Jiasu");
+  Handle<SceneObject> hr(r);
+  r->AddChild("Item")->AddBehaviour<Jiasu_Daoju>()->OnTriggerEnter(ColliderOf(Tagged("Racer", "GameP")));
+  w.Step();
+  EXPECT_FALSE(hr);
 }
 
 TEST_F(TunnelTest, CameraFollowsBehindAndTurnsSlowly) {
