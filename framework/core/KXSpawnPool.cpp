@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticleSystem.h"
 #include "framework/ui/KXGameObjectData.h"
 
 using engine::Handle;
@@ -104,7 +105,15 @@ void KXSpawnPool::Preload(const engine::TemplateRef& aPrefab, size_t aIdle) {
   SubPool& sub = GetOrCreateSubPool(aPrefab);
   size_t idle = static_cast<size_t>(std::count_if(sub.despawned.begin(), sub.despawned.end(),
                                                   [](const Handle<SceneObject>& h) { return h.Alive(); }));
-  for (; idle < aIdle; ++idle) sub.despawned.emplace_back(CreateInstance(sub, false));
+  std::vector<engine::ParticleSystem*> effects;
+  for (; idle < aIdle; ++idle) {
+    SceneObject* inst = CreateInstance(sub, false);
+    sub.despawned.emplace_back(inst);
+    // An effect takes its particle storage when it first plays: here instead, while building is expected.
+    effects.clear();
+    inst->GetBehavioursInChildren<engine::ParticleSystem>(effects, true);
+    for (engine::ParticleSystem* ps : effects) ps->ReserveStorage(false);
+  }
 }
 
 engine::AudioSource* KXSpawnPool::SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop) {
