@@ -34,9 +34,14 @@ class KXSpawnPool : public engine::Behaviour {
   // template is null or its object carries no audio source (the instance then goes back to the pool).
   engine::AudioSource* SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop);
   // Builds idle instances of the template until at least `aIdle` are waiting, asleep until spawned (effects
-  // among them with their particle storage taken): for what is known to come later, so that it is built while
-  // building is expected rather than when it is needed.
+  // with their particle storage taken, sounds with their sequence entry): for what is known to come later, so
+  // that it is built while building is expected rather than when it is needed.
   void Preload(const engine::TemplateRef& aPrefab, size_t aIdle);
+
+  KXSpawnPool() {
+    mAudioWatches.reserve(32);
+    mDueWatches.reserve(32);
+  }
   // Returns a spawned instance to its sub-pool: "OnDespawned" to it and its descendants, then it is
   // deactivated. Despawning an idle instance or one the pool does not know only writes a log line. With a new
   // parent the instance is first re-parented under it, keeping its local placement.

@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -200,15 +203,29 @@ void GameKernel::ZhongDian终点生成() {
 
 // ---- speed pickups ----
 
+namespace {
+
+// The pool's template for a packaged name, or none without the pool's message box: a missing one is reported
+// where the race first asks for it, as before.
+engine::TemplateRef PackagedTemplate(std::string_view name) {
+  const engine::Resources& res = engine::Engine::Get().Res();
+  if (!res.Has<const engine::Template>(name) && !res.Has<engine::AudioClip>(name)) return nullptr;
+  return KXPool::LoadResource(name);
+}
+
+}  // namespace
+
 // Built with the course, so that what the race spawns later takes an idle copy. Pickups: one per 5 seconds of
 // the way to the finish at cruising speed, and half as many again for the hits that slow a racer down.
-// Obstacle bursts: two at once per racer, each lasting under a second. A race that needs more builds the rest
-// when they come.
+// Obstacle bursts: two at once per racer, each lasting under a second; the player's hit sound, four at once
+// (the sound pool keeps each a little beyond its clip). A race that needs more builds the rest when they come.
 void GameKernel::PreloadRace() {
   engine::Scene* scene = Object()->GetScene();
   KXSpawnPool* pool = KXPool::GetSpawnPool(scene);
-  if (engine::TemplateRef burst = KXPool::LoadResource(GamePool::kZADead))
+  if (engine::TemplateRef burst = PackagedTemplate(GamePool::kZADead))
     pool->Preload(burst, 2 * (AIpool.size() + 1));
+  if (engine::TemplateRef hit = PackagedTemplate(GamePool::kCollisionMusic))
+    KXPool::GetGlobalSpawnPool()->Preload(hit, 4);
   if (!Jiasu || !Player) return;
   const double way = ZhongPos - static_cast<double>(Player->Position().z);
   const double speed = RacerCruiseSpeed(GamePref::sInstance().Level());
