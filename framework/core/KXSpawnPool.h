@@ -22,6 +22,12 @@ class AudioSource;
 
 class KXSpawnPool : public engine::Behaviour {
  public:
+  // The sound watches have room for a burst of sounds from the start.
+  KXSpawnPool() {
+    mAudioWatches.reserve(32);
+    mDueWatches.reserve(32);
+  }
+
   // The key in an audio instance's KXGameObjectData under which the owning spawn's sequence number lives.
   static constexpr std::string_view kAudioSeqKey = "audio_序列id";
   // Numbers every non-looping sound spawn, across all pools.
@@ -37,11 +43,6 @@ class KXSpawnPool : public engine::Behaviour {
   // with their particle storage taken, sounds with their sequence entry): for what is known to come later, so
   // that it is built while building is expected rather than when it is needed.
   void Preload(const engine::TemplateRef& aPrefab, size_t aIdle);
-
-  KXSpawnPool() {
-    mAudioWatches.reserve(32);
-    mDueWatches.reserve(32);
-  }
   // Returns a spawned instance to its sub-pool: "OnDespawned" to it and its descendants, then it is
   // deactivated. Despawning an idle instance or one the pool does not know only writes a log line. With a new
   // parent the instance is first re-parented under it, keeping its local placement.

@@ -206,7 +206,7 @@ void GameKernel::ZhongDian终点生成() {
 namespace {
 
 // The pool's template for a packaged name, or none without the pool's message box: a missing one is reported
-// where the race first asks for it, as before.
+// where the race first asks for it.
 engine::TemplateRef PackagedTemplate(std::string_view name) {
   const engine::Resources& res = engine::Engine::Get().Res();
   if (!res.Has<const engine::Template>(name) && !res.Has<engine::AudioClip>(name)) return nullptr;
