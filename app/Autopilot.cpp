@@ -338,10 +338,18 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
   // that it still loses races now and then.
   if (engine::SceneObject* pickup = k.JiasuPrefab.Get(); pickup && pickup != gSense.lastPickup.Get()) {
     gSense.lastPickup = engine::Handle<engine::SceneObject>(pickup);
+    // A pickup from the pool may have been looked at in an earlier turn: that look ends here, as it would
+    // have with a destroyed one, and this turn is a new choice.
+    std::erase_if(gSense.colliders, [pickup](const engine::Handle<engine::Collider>& h) {
+      const engine::Collider* c = h.Get();
+      return c && c->Object() && (c->Object() == pickup || c->Object()->IsChildOf(pickup));
+    });
     if (rng_.Range(0, 2) == 0) CollectPieces(pickup, gSense.colliders);
   }
-  // Room for every piece at once, so that looking ahead never grows the list mid-race.
-  gSense.ahead.reserve(gSense.colliders.size());
+  // Room for every piece at once and for the pickups to come, so that neither list grows mid-race.
+  if (gSense.colliders.capacity() < gSense.colliders.size() + 64)
+    gSense.colliders.reserve(gSense.colliders.size() + 256);
+  gSense.ahead.reserve(gSense.colliders.capacity());
   if (!pointerHeld_) {
     PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
     return;

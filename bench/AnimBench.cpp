@@ -72,9 +72,10 @@ static void BM_AnimationFrame(benchmark::State& state) {
     eng->Step();
     ++frames;
   }
+  // Read before the counters are written: writing one allocates.
+  const std::uint64_t counted = allocs.Count();
   state.counters["tweens"] = made;
-  state.counters["allocs_per_frame"] =
-      frames ? static_cast<double>(allocs.Count()) / static_cast<double>(frames) : 0.0;
+  state.counters["allocs_per_frame"] = frames ? static_cast<double>(counted) / static_cast<double>(frames) : 0.0;
   state.counters["budget_allocs_per_frame"] = 0;
 }
 BENCHMARK(BM_AnimationFrame);

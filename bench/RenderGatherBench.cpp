@@ -63,6 +63,7 @@ void BM_RenderGatherRaceScene(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) engine.Step();
   RenderWorld& world = RenderWorld::Get();
   Camera* main = Camera::Main();
+  world.Gather();  // the first gather makes the cameras' lists, as the first frame of a race does
   std::uint64_t allocs = 0;
   int frame = 0;
   for (auto _ : state) {

@@ -103,10 +103,11 @@ void BM_RaceLevel25Headless(benchmark::State& state) {
 }
 BENCHMARK(BM_RaceLevel25Headless)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Heap allocations per race frame, counted over a stretch of the race after a warm-up. A speed pickup comes
-// every 5 seconds and stays until a racer takes it; the pool holds those built with the course and the ones
-// taken back, and a race that outlasts them builds more. Pickup frames are therefore reported apart; every
-// other frame must allocate nothing.
+// Heap allocations per race frame, counted over 1000 frames of racing after a warm-up (a revive dialog on the
+// way is stepped through unmeasured). Two kinds of frame are reported apart from the steady ones, which must
+// allocate nothing: those that lay a speed pickup (the pool holds the ones built with the course and the ones
+// taken back; a race that outlasts them builds more), and those that leave racing (a crash that offers the
+// revive, the finish), where the game saves and the autopilot writes its progress line.
 void BM_RaceFrameAllocations(benchmark::State& state) {
   engine::Log::SetStderrLevel(engine::LogLevel::Error);
   constexpr int kWarmUp = 400, kMeasured = 1000;
@@ -115,23 +116,33 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
   int racing = 0;
   while (racing < kWarmUp && !race.pilot->Done() && race.engine->Step())
     if (race.Racing()) ++racing;
-  std::uint64_t total = 0, worst = 0, pickupFrameAllocs = 0, steadyAllocs = 0, steadyWorst = 0;
-  int measured = 0, pickupFrames = 0;
+  std::uint64_t total = 0, worst = 0, pickupAllocs = 0, leavingAllocs = 0, steadyAllocs = 0, steadyWorst = 0;
+  int measured = 0, pickupFrames = 0, leavingFrames = 0;
   for (auto _ : state) {
     bench::TraceAllocations(true);
-    for (int i = 0; i < kMeasured && race.Racing(); ++i) {
+    while (measured < kMeasured && !race.pilot->Done()) {
       GameKernel* k = GameKernel::Find();
+      if (!k || (k->Gc != GameCondition::Game && k->Gc != GameCondition::Resuscitate)) break;  // over
+      if (k->Gc == GameCondition::Resuscitate) {
+        bench::TraceAllocations(false);
+        race.engine->Step();
+        bench::TraceAllocations(true);
+        continue;
+      }
       const float timer = k->Stime加速道具生成;
       bench::AllocScope scope;
       race.engine->Step();
       const std::uint64_t n = scope.Count();
-      // The spawn timer starts again from 0 in the frame that lays a pickup.
-      const bool pickup = k->Stime加速道具生成 < timer;
       total += n;
       worst = std::max(worst, n);
-      if (pickup) {
+      // The spawn timer starts again from 0 in the frame that lays a pickup.
+      k = GameKernel::Find();
+      if (!k || k->Gc != GameCondition::Game) {
+        ++leavingFrames;
+        leavingAllocs += n;
+      } else if (k->Stime加速道具生成 < timer) {
         ++pickupFrames;
-        pickupFrameAllocs += n;
+        pickupAllocs += n;
       } else {
         steadyAllocs += n;
         steadyWorst = std::max(steadyWorst, n);
@@ -144,7 +155,9 @@ void BM_RaceFrameAllocations(benchmark::State& state) {
   state.counters["allocs_per_frame"] = measured ? static_cast<double>(total) / measured : 0;
   state.counters["worst_frame_allocs"] = static_cast<double>(worst);
   state.counters["pickup_frames"] = pickupFrames;
-  state.counters["pickup_frame_allocs"] = static_cast<double>(pickupFrameAllocs);
+  state.counters["pickup_frame_allocs"] = static_cast<double>(pickupAllocs);
+  state.counters["leaving_frames"] = leavingFrames;
+  state.counters["leaving_frame_allocs"] = static_cast<double>(leavingAllocs);
   state.counters["steady_frame_allocs"] = static_cast<double>(steadyAllocs);
   state.counters["steady_worst_frame_allocs"] = static_cast<double>(steadyWorst);
   state.counters["budget_allocs_per_frame"] = 0;

@@ -108,6 +108,15 @@ bool Bridge::AsBool(const BridgeValue& v) {
   throw BridgeError("bridge value is not a boolean");
 }
 
+BridgeValue Bridge::CallStatic(std::string_view javaName, std::string_view method, const BridgeArgs& args) {
+  std::shared_ptr<const BridgeClassDef> def = FindClass(javaName);
+  if (!def) throw BridgeError("java.lang.ClassNotFoundException: " + std::string(javaName));
+  auto it = def->statics.find(method);
+  if (it == def->statics.end())
+    throw BridgeError("java.lang.NoSuchMethodError: " + std::string(javaName) + "." + std::string(method));
+  return it->second(args);
+}
+
 JavaClass::JavaClass(std::string javaName) : name_(std::move(javaName)), def_(FindClass(name_)) {}
 
 BridgeValue JavaClass::CallStatic(std::string_view method, const BridgeArgs& args) const {

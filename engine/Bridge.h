@@ -51,6 +51,9 @@ class Bridge {
   static void Register(std::string javaName, BridgeClassDef def);
   static void Unregister(std::string_view javaName);
   static bool Has(std::string_view javaName);
+  // A static method of the class under its Java name, with the errors of JavaClass::CallStatic; no copy of
+  // the name is made, for calls that come often (a vibration on every hit).
+  static BridgeValue CallStatic(std::string_view javaName, std::string_view method, const BridgeArgs& args);
 
   // Helpers for the callers of a method: the argument as text (null gives none) or as a number.
   static std::optional<std::string> AsText(const BridgeValue& v);

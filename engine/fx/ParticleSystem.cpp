@@ -57,6 +57,10 @@ void ParticleSystem::ForHierarchy(bool withChildren, F&& f) {
   WalkSystems(this, withChildren, true, std::forward<F>(f));
 }
 
+void ParticleSystem::ReserveStorage(bool withChildren) {
+  WalkSystems(this, withChildren, true, [](ParticleSystem* ps) { ps->Reserve(); });
+}
+
 void ParticleSystem::Play(bool withChildren) {
   ForHierarchy(withChildren, [](ParticleSystem* ps) { ps->PlaySelf(); });
 }

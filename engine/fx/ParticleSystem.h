@@ -125,6 +125,9 @@ class ParticleSystem : public Behaviour {
   void SetTime(float t);
   // Emits `count` particles at once, also while stopped (the game's one-off puffs).
   void Emit(int count);
+  // Takes now the storage that playing takes (what can be alive at once), for this system and, with children,
+  // every system below it, shown or not: an effect first shown mid-race then plays without allocating.
+  void ReserveStorage(bool withChildren = true);
 
   const std::vector<Particle>& Particles() const { return particles_; }
   // A particle's position in world space, whatever the simulation space.

@@ -366,6 +366,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // The pair lists swap every step, so each would grow twice at every new high; a race never comes near this.
     for (auto* v : {&prevOverlap, &prevTouch, &curOverlap, &curTouch, &sweptTouch, &entered}) v->reserve(1024);
     enters.reserve(256);
+    rayHits.reserve(64);
   }
 
   ~Impl() {

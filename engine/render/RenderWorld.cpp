@@ -172,6 +172,13 @@ void RenderWorld::Gather() {
 void RenderWorld::GatherCamera(Camera& cam) {
   cam.items_.clear();
   cam.batches_.clear();
+  // Room for every renderer at once, so that a view that takes in more than any before does not grow the
+  // lists mid-race; they grow with the renderers instead, which are built with the course.
+  if (cam.items_.capacity() < renderers_.size()) {
+    const size_t room = std::max(renderers_.size(), 2 * cam.items_.capacity());
+    cam.items_.reserve(room);
+    cam.batches_.reserve(room);
+  }
   cam.gatheredFrame_ = gatheredFrame_;
   const ColorCorrection* cc = cam.Object() ? cam.Object()->GetBehaviour<ColorCorrection>() : nullptr;
   cam.frameSaturation_ = cc && cc->IsActiveAndEnabled() ? cc->Saturation() : 1.f;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/ParticleSystem.h"
 #include "framework/ui/KXGameObjectData.h"
 
 using engine::Handle;
@@ -105,6 +106,20 @@ void KXSpawnPool::Preload(const engine::TemplateRef& aPrefab, size_t aIdle) {
   size_t idle = static_cast<size_t>(std::count_if(sub.despawned.begin(), sub.despawned.end(),
                                                   [](const Handle<SceneObject>& h) { return h.Alive(); }));
   for (; idle < aIdle; ++idle) sub.despawned.emplace_back(CreateInstance(sub, false));
+  // An effect takes its particle storage when it first plays, and a sound its bookkeeping when it first
+  // sounds: here instead, for every idle one, while building is expected.
+  std::vector<engine::ParticleSystem*> effects;
+  for (const Handle<SceneObject>& h : sub.despawned) {
+    SceneObject* inst = h.Get();
+    if (!inst) continue;
+    effects.clear();
+    inst->GetBehavioursInChildren<engine::ParticleSystem>(effects, true);
+    for (engine::ParticleSystem* ps : effects) ps->ReserveStorage(false);
+    if (inst->GetBehaviourInChildren<engine::AudioSource>(true)) {
+      KXGameObjectData* data = KXGameObjectData::GetOrAdd(inst);
+      if (!data->Has(kAudioSeqKey)) data->Set(kAudioSeqKey, std::int32_t{-1});  // no spawn has owned it yet
+    }
+  }
 }
 
 engine::AudioSource* KXSpawnPool::SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop) {

@@ -22,6 +22,12 @@ class AudioSource;
 
 class KXSpawnPool : public engine::Behaviour {
  public:
+  // The sound watches have room for a burst of sounds from the start.
+  KXSpawnPool() {
+    mAudioWatches.reserve(32);
+    mDueWatches.reserve(32);
+  }
+
   // The key in an audio instance's KXGameObjectData under which the owning spawn's sequence number lives.
   static constexpr std::string_view kAudioSeqKey = "audio_序列id";
   // Numbers every non-looping sound spawn, across all pools.
@@ -33,8 +39,9 @@ class KXSpawnPool : public engine::Behaviour {
   // Spawns the template's object and plays its audio source, looping or watched (see above). Null when the
   // template is null or its object carries no audio source (the instance then goes back to the pool).
   engine::AudioSource* SpawnAudio(const engine::TemplateRef& aPrefab, bool aLoop);
-  // Builds idle instances of the template until at least `aIdle` are waiting, asleep until spawned: for what
-  // is known to come later, so that it is built while building is expected rather than when it is needed.
+  // Builds idle instances of the template until at least `aIdle` are waiting, asleep until spawned (effects
+  // with their particle storage taken, sounds with their sequence entry): for what is known to come later, so
+  // that it is built while building is expected rather than when it is needed.
   void Preload(const engine::TemplateRef& aPrefab, size_t aIdle);
   // Returns a spawned instance to its sub-pool: "OnDespawned" to it and its descendants, then it is
   // deactivated. Despawning an idle instance or one the pool does not know only writes a log line. With a new

@@ -1,6 +1,7 @@
 // KXVibrator and the desktop's stand-in for the vibrator plugin class.
 #include "framework/platform/KXVibrator.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,7 +39,10 @@ void KXVibrator::Vibrate(int ms) {
   sLastTime = now;
   KXVibratorDesktop::EnsureRegistered();
   try {
-    engine::JavaClass(kJavaClass).CallStatic("vibrate", {static_cast<std::int64_t>(ms)});
+    // The argument list is kept and the class called by name: a hit that vibrates allocates nothing.
+    static engine::BridgeArgs args(1);
+    args[0] = static_cast<std::int64_t>(ms);
+    engine::Bridge::CallStatic(kJavaClass, "vibrate", args);
   } catch (const std::exception& ex) {
     KXMsg::msgBox(std::string("震动失效，请检查 Assets\\KX\\Plugins\\Android\\KXVibrator.jar, ex=") + ex.what());
   }
@@ -53,11 +57,17 @@ void KXVibratorDesktop::EnsureRegistered() {
 }
 
 void KXVibratorDesktop::Register() {
+  {
+    std::lock_guard<std::mutex> l(gDesktopMu);
+    gDesktopCalls.reserve(256);  // the record of a long session grows seldom
+  }
   engine::BridgeClassDef def;
   def.statics["vibrate"] = [](const engine::BridgeArgs& args) -> engine::BridgeValue {
     if (args.size() != 1) throw engine::BridgeError("vibrate expects one argument");
     int ms = static_cast<int>(engine::Bridge::AsInt(args[0]));
-    engine::Log::Debug("KXVibrator: vibrate " + std::to_string(ms) + " ms");
+    char line[48];
+    std::snprintf(line, sizeof line, "KXVibrator: vibrate %d ms", ms);
+    engine::Log::Debug(line);
     std::lock_guard<std::mutex> l(gDesktopMu);
     gDesktopCalls.push_back(ms);
     return std::monostate{};

@@ -140,7 +140,7 @@ void GameKernel::Game() {
       SetChildActive(main_gb, "Tip", false);
       ZALoop();
       ZhongDian终点生成();
-      PreloadJiasu();
+      PreloadRace();
       Gc = GameCondition::Count_down;
       PlayerRanKing玩家排名();
       break;

@@ -144,7 +144,7 @@ class GameKernel : public engine::Behaviour {
   void GTZAInitialization初始化长条(const engine::TemplateRef& gb, double dis, int NeedZANum);
   void ZhongDian终点生成();
   void Jiasu加速道具生成();
-  void PreloadJiasu();  // the building frame: the race's pickups, idle in the pool
+  void PreloadRace();  // the building frame: the race's pickups, bursts and hit sounds, idle in pools
   void ZA解锁();
   // The unlock key of an obstacle kind: "ZAnum" followed by the kind in decimal.
   static std::string ZAKey(int kind);

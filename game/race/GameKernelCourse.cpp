@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/Assets.h"
+#include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -14,6 +17,8 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "framework/core/KXPool.h"
+#include "framework/core/KXSpawnPool.h"
+#include "game/progression/GamePool.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/race/GameKernelRacers.h"
@@ -211,17 +216,35 @@ void GameKernel::ZhongDian终点生成() {
 
 // ---- speed pickups ----
 
-// Built with the course, so that laying a pickup mid-race takes an idle one: one per 5 seconds of the way to
-// the finish at cruising speed, and half as many again for the hits that slow a racer down. A race that needs
-// more builds the rest when they come.
-void GameKernel::PreloadJiasu() {
+namespace {
+
+// The pool's template for a packaged name, or none without the pool's message box: a missing one is reported
+// where the race first asks for it.
+engine::TemplateRef PackagedTemplate(std::string_view name) {
+  const engine::Resources& res = engine::Engine::Get().Res();
+  if (!res.Has<const engine::Template>(name) && !res.Has<engine::AudioClip>(name)) return nullptr;
+  return KXPool::LoadResource(name);
+}
+
+}  // namespace
+
+// Built with the course, so that what the race spawns later takes an idle copy. Pickups: one per 5 seconds of
+// the way to the finish at cruising speed, and half as many again for the hits that slow a racer down.
+// Obstacle bursts: two at once per racer, each lasting under a second; the player's hit sound, four at once
+// (the sound pool keeps each a little beyond its clip). A race that needs more builds the rest when they come.
+void GameKernel::PreloadRace() {
+  engine::Scene* scene = Object()->GetScene();
+  KXSpawnPool* pool = KXPool::GetSpawnPool(scene);
+  if (engine::TemplateRef burst = PackagedTemplate(GamePool::kZADead))
+    pool->Preload(burst, 2 * (AIpool.size() + 1));
+  if (engine::TemplateRef hit = PackagedTemplate(GamePool::kCollisionMusic))
+    KXPool::GetGlobalSpawnPool()->Preload(hit, 4);
   if (!Jiasu || !Player) return;
   const double way = ZhongPos - static_cast<double>(Player->Position().z);
   const double speed = RacerCruiseSpeed(GamePref::sInstance().Level());
   if (!(way > 0) || !(speed > 0)) return;
   const auto pickups = static_cast<size_t>(std::min(std::ceil(way / speed / (5.0 * 60.0) * 1.5) + 2, 200.0));
-  engine::Scene* scene = Object()->GetScene();
-  KXPool::GetSpawnPool(scene)->Preload(Jiasu, pickups);
+  pool->Preload(Jiasu, pickups);
   // Each stands as a root of the scene while it is out.
   scene->ReserveRoots(scene->RootCount() + pickups);
 }

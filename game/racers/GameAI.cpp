@@ -34,6 +34,7 @@ void GameAI::Start() {
     }
   }
   MaxMoveSpeed = RacerCruiseSpeed(Level);
+  ReserveEffects(Object());
 }
 
 void GameAI::Update() {

@@ -55,6 +55,7 @@ void Player::Start() {
          {engine::Color{0.78431374f, 1.f, 0.7647059f, 1.f}, 1.f}},
         {{0.8980392f, 0.f}, {0.7058824f, 0.25f}, {0.39215687f, 1.f}});
   }
+  ReserveEffects(Object());
 }
 
 void Player::Update() {

@@ -1,7 +1,10 @@
-// Looks the race controller up by its object name and keeps a liveness handle to it.
+// Looks the race controller up by its object name and keeps a liveness handle to it; the racers' helpers.
 #include "game/racers/RaceLink.h"
 
+#include <vector>
+
 #include "engine/SceneObject.h"
+#include "engine/fx/ParticleSystem.h"
 #include "game/race/GameKernel.h"
 
 GameKernel* FindKernel(engine::Handle<GameKernel>& cache) {
@@ -21,4 +24,11 @@ float BumpDecay(float v) {
     if (v >= 0) v = 0;
   }
   return v;
+}
+
+void ReserveEffects(engine::SceneObject* root) {
+  if (!root) return;
+  std::vector<engine::ParticleSystem*> systems;
+  root->GetBehavioursInChildren<engine::ParticleSystem>(systems, true);
+  for (engine::ParticleSystem* ps : systems) ps->ReserveStorage(false);
 }
