@@ -249,7 +249,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     std::unique_ptr<btConvexShape> shape;
     Placement synced;         // the placement the shape was last built and placed from
     const SceneObject* syncedObj = nullptr;
-    std::uint32_t syncedVersion = 0;  // the object's transform version at that time
+    std::uint64_t syncedVersion = 0;  // the object's transform version at that time
     Placement step;           // the placement at the last fixed step
     Vec3 center{};            // world centre of the shape as placed
     Vec3 stepCenter{};        // world centre at the last fixed step: where a sweep starts
