@@ -81,6 +81,15 @@ void Engine::SortSystems() {
 // Calls `call` on each started, active behaviour of the list, in the order they became live; `call` answers
 // whether the behaviour turned out not to override the callback. Behaviours that go live meanwhile wait for the
 // next pass; the list drops those that skip the callback as it goes.
+namespace {
+// IsActiveAndEnabled() for a behaviour found in the live list, without its life flags: a behaviour and its
+// object both leave the list (ForgetBehaviour) before either flag drops, so here they always read alive, and
+// skipping them spares two scattered reads per behaviour and frame.
+inline bool RunnableInList(const Behaviour* b, const SceneObject* o, const Scene* s) {
+  return b->Enabled() && o && o->ActiveInHierarchy() && s && s->IsLoaded() && !s->IsBuilding();
+}
+}  // namespace
+
 template <class F>
 void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
   std::vector<std::uint32_t>& idx = callIdx_[list];
@@ -90,7 +99,7 @@ void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
     const std::uint32_t i = idx[k];
     if (liveSkip_[i] & skipBit) continue;
     Behaviour* b = live_[i];
-    if (b && b->started_ && b->IsActiveAndEnabled() && call(b)) {
+    if (b && b->started_ && RunnableInList(b, b->object_, b->object_ ? b->object_->scene_ : nullptr) && call(b)) {
       liveSkip_[i] |= skipBit;
       continue;
     }

@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace engine {
@@ -166,22 +167,28 @@ inline Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {
   return o;
 }
 
+// A whole column at a time: each element still sums its four products in order onto zero, as the plain loop
+// over rows and columns would, so the result is the same to the bit.
 inline Mat4 Mat4::operator*(const Mat4& b) const {
+  typedef float Col __attribute__((vector_size(16)));
+  Col a[4];
+  std::memcpy(a, m, sizeof a);
   Mat4 o;
   for (int c = 0; c < 4; ++c) {
-    float s[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 4; ++k)
-      for (int r = 0; r < 4; ++r) s[r] += m[k * 4 + r] * b.m[c * 4 + k];
-    for (int r = 0; r < 4; ++r) o.m[c * 4 + r] = s[r];
+    Col s = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) s += a[k] * b.m[c * 4 + k];
+    std::memcpy(o.m + c * 4, &s, sizeof s);
   }
   return o;
 }
 
 inline Vec3 Mat4::MultiplyPoint(Vec3 p) const {
-  float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-  float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-  float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-  float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+  // Four rows at once, each summed left to right as written out: x = m0 px + m4 py + m8 pz + m12, and so on.
+  typedef float Col __attribute__((vector_size(16)));
+  Col a[4];
+  std::memcpy(a, m, sizeof a);
+  const Col v = a[0] * p.x + a[1] * p.y + a[2] * p.z + a[3];
+  const float x = v[0], y = v[1], z = v[2], w = v[3];
   if (w != 0 && w != 1) return {x / w, y / w, z / w};
   return {x, y, z};
 }

@@ -195,22 +195,27 @@ std::string SceneObject::Path() const {
 
 // ---- transform ----
 
+namespace {
+std::uint64_t gTransformStamps = 0;
+}  // namespace
+
 void SceneObject::MarkTransformDirty() {
-  ++transformVersion_;
-  // Told on every change, also while already stale: the watcher keeps its own list free of repeats.
+  transformStamp_ = ++gTransformStamps;
+  // The watcher hears of every change of the object itself, and of each time an ancestor's change finds the
+  // object's placement read since it last went stale (an object fully stale already has been reported).
   if (watcher_) watcher_->PlacementChanged(*this, watchCookie_);
-  if (FullyStale()) return;
+  if (!FullyStale()) MarkSubtreeStale();
+}
+
+void SceneObject::MarkSubtreeStale() {
   worldDirty_ = true;
   turnDirty_ = true;
   for (auto& c : children_) {
     SceneObject* o = c.get();
-    // Most children of a moving racer are stale already: they take the count and the word without a call.
-    if (!o->FullyStale()) {
-      o->MarkTransformDirty();
-      continue;
-    }
-    ++o->transformVersion_;
+    // A fully stale child has a fully stale subtree: nothing below it to tell.
+    if (o->FullyStale()) continue;
     if (o->watcher_) o->watcher_->PlacementChanged(*o, o->watchCookie_);
+    o->MarkSubtreeStale();
   }
 }
 
@@ -295,8 +300,14 @@ void SceneObject::Rotate(Vec3 axis, float angle, Space space) {
 void SceneObject::RotateAround(Vec3 point, Vec3 axis, float angle) {
   Quat q = Quat::AngleAxis(angle, axis);
   Vec3 p = Position();
-  SetPosition(point + q * (p - point));
-  SetRotation(q * Rotation());
+  // The world rotation does not depend on the position: both new local values are worked out first, as
+  // SetPosition then SetRotation would, and the subtree is marked stale once.
+  const Quat r = q * Rotation();
+  const Vec3 np = point + q * (p - point);
+  localPos_ = parent_ ? parent_->InverseTransformPoint(np) : np;
+  localRot_ = parent_ ? parent_->Rotation().Inverse() * r : r;
+  hasEulerHint_ = false;
+  MarkTransformDirty();
 }
 
 void SceneObject::LookAt(Vec3 target, Vec3 up) { SetRotation(Quat::LookRotation(target - Position(), up)); }

@@ -2,6 +2,7 @@
 // (local position, rotation and scale under its parent), children it owns, and the behaviours attached to it.
 // An object under construction from a template is detached; it becomes live when attached to a loaded scene.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <any>
 #include <functional>
@@ -107,8 +108,13 @@ class SceneObject {
     UpdateWorld();
     return worldMatrix_;
   }
-  // Rises whenever the world placement of this object changes (its own transform, a parent's, re-parenting).
-  std::uint32_t TransformVersion() const { return transformVersion_; }
+  // Rises whenever the world placement of this object changes (its own transform, a parent's, re-parenting):
+  // the latest change stamp on the way to the root, so a move costs its subtree no stamping.
+  std::uint64_t TransformVersion() const {
+    std::uint64_t v = transformStamp_;
+    for (const SceneObject* o = parent_; o; o = o->parent_) v = std::max(v, o->transformStamp_);
+    return v;
+  }
   // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
   // re-read only the objects that moved (the physics world watches the objects carrying its colliders). The
   // cookie is the watcher's own. A null watcher stops the watch.
@@ -198,6 +204,7 @@ class SceneObject {
   // the scale (many readers want only those). A change marks both stale on this object and its descendants. A
   // part that is clean is clean on every ancestor too, so an object with both parts stale has stale descendants.
   void MarkTransformDirty();
+  void MarkSubtreeStale();
   void UpdateWorld() const {
     if (worldDirty_) RecomputeWorld();
   }
@@ -231,7 +238,7 @@ class SceneObject {
   bool hasEulerHint_ = false;
   mutable bool worldDirty_ = true;  // worldMatrix_ stale
   mutable bool turnDirty_ = true;   // worldRot_ and worldScale_ stale
-  std::uint32_t transformVersion_ = 0;
+  std::uint64_t transformStamp_ = 0;  // when this object's own transform last changed (a global count)
   mutable Mat4 worldMatrix_{};
   mutable Quat worldRot_{};
   mutable Vec3 worldScale_{1, 1, 1};

@@ -32,6 +32,9 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kMaxRayLength = 1e6f;
 // Broadphase boxes are this much larger than their shapes, so that touching shapes always pair up.
 constexpr float kAabbMargin = 0.02f;
+// How many steps of its latest motion a moving collider's broadphase box reaches ahead (more costs the ray
+// casts and pair tests more than the broadphase saves).
+constexpr float kAabbLead = 1.f;
 
 struct Placement {
   Vec3 pos{};
@@ -246,7 +249,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     std::unique_ptr<btConvexShape> shape;
     Placement synced;         // the placement the shape was last built and placed from
     const SceneObject* syncedObj = nullptr;
-    std::uint32_t syncedVersion = 0;  // the object's transform version at that time
+    std::uint64_t syncedVersion = 0;  // the object's transform version at that time
     Placement step;           // the placement at the last fixed step
     Vec3 center{};            // world centre of the shape as placed
     Vec3 stepCenter{};        // world centre at the last fixed step: where a sweep starts
@@ -262,6 +265,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Quat rotation{};
     Vec3 halfExtents{};     // box
     Vec3 coreExtents{};     // box: the half extents inside the rounding margin
+    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the broadphase box last given: the path and some way ahead
+    bool padded = false;
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
@@ -485,7 +490,23 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       hi.setMax(hi2);
     }
     const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
-    broadphase.setAabb(p.obj->getBroadphaseHandle(), lo - margin, hi + margin, &dispatcher);
+    lo -= margin;
+    hi += margin;
+    // A moving collider's box reaches ahead along its motion, so that a like step next time fits inside it and the
+    // broadphase keeps its tree as it is; the box is only ever larger than the path, never smaller.
+    const bool fits = p.padded && !rebuild && lo.x() >= p.padLo.x() && lo.y() >= p.padLo.y() &&
+                      lo.z() >= p.padLo.z() && hi.x() <= p.padHi.x() && hi.y() <= p.padHi.y() && hi.z() <= p.padHi.z();
+    if (!fits) {
+      p.padLo = lo;
+      p.padHi = hi;
+      if (!p.fresh) {
+        const Vec3 d = (p.center - p.stepCenter) * kAabbLead;
+        p.padLo += btVector3(std::min(d.x, 0.f), std::min(d.y, 0.f), std::min(d.z, 0.f));
+        p.padHi += btVector3(std::max(d.x, 0.f), std::max(d.y, 0.f), std::max(d.z, 0.f));
+      }
+      p.padded = true;
+    }
+    broadphase.setAabb(p.obj->getBroadphaseHandle(), p.padLo, p.padHi, &dispatcher);
   }
 
   BoxView ViewOf(const Proxy& p) const {
@@ -706,6 +727,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.c2 = nullptr;
     p.bodyRoot = nullptr;
     p.synced = {};
+    p.padded = false;
     p.syncedObj = nullptr;
     ++p.gen;
     --registered;

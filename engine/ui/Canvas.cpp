@@ -19,7 +19,15 @@ float CanvasScaler::MatchScale(Vec2 screen, Vec2 reference, float match) {
 
 float CanvasScaler::ComputeScaleFactor(Vec2 screenSize) const {
   if (uiScaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-  return MatchScale(screenSize, referenceResolution, matchWidthOrHeight);
+  if (matched_ && screenSize == matchedScreen_ && referenceResolution == matchedReference_ &&
+      matchWidthOrHeight == matchedWeight_)
+    return matchedScale_;
+  matchedScale_ = MatchScale(screenSize, referenceResolution, matchWidthOrHeight);
+  matchedScreen_ = screenSize;
+  matchedReference_ = referenceResolution;
+  matchedWeight_ = matchWidthOrHeight;
+  matched_ = true;
+  return matchedScale_;
 }
 
 float Canvas::ScaleFactor() const {

@@ -65,6 +65,12 @@ class CanvasScaler : public Behaviour {
 
   float ComputeScaleFactor(Vec2 screenSize) const;
   static float MatchScale(Vec2 screen, Vec2 reference, float match);
+
+ private:
+  // The last match and what it was worked out from: every rectangle's size asks for it, and it rarely changes.
+  mutable bool matched_ = false;
+  mutable Vec2 matchedScreen_{}, matchedReference_{};
+  mutable float matchedWeight_ = 0, matchedScale_ = 1;
 };
 
 // Clips the pointer (and, in a renderer, the drawing) of its object's subtree to the object's rectangle.

@@ -92,7 +92,8 @@ void UISystem::LayoutCanvas(CanvasEntry& e) {
   for (SceneObject* o = root->Parent(); o; o = o->Parent())
     if (o->GetBehaviour<Canvas>()) return;
   c->PlaceOnScreen();
-  Mat4 parentWorld = root->Parent() ? root->Parent()->WorldMatrix() : Mat4{};
+  e.projects = c->IsScreenSpace() || c->eventCamera;
+  Mat4 parentWorld = e.projects && root->Parent() ? root->Parent()->WorldMatrix() : Mat4{};
   Visit(e, root, parentWorld, {}, {0.5f, 0.5f}, -1, true);
 }
 
@@ -126,7 +127,7 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Ve
     size = rect->LayoutUnder(parentSize, parentPivot);
     pivot = rect->Pivot();
   }
-  Mat4 world = parentWorld * o->LocalMatrix();
+  Mat4 world = e.projects ? parentWorld * o->LocalMatrix() : Mat4{};
   int childClip = clip;
   if (rect) {
     DrawItem item;
@@ -137,7 +138,7 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Ve
     item.mask = mask;
     Rect2 r{-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
     Vec3 local[4] = {{r.x, r.y, 0}, {r.x, r.y + r.height, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x + r.width, r.y, 0}};
-    item.projected = true;
+    item.projected = e.projects;
     for (int k = 0; k < 4 && item.projected; ++k)
       item.projected = e.canvas->WorldToScreen(world.MultiplyPoint(local[k]), item.screen[k]);
     e.items.push_back(item);

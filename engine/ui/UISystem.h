@@ -62,6 +62,9 @@ class UISystem : public System {
   struct CanvasEntry {
     Canvas* canvas;
     std::vector<DrawItem> items;
+    // Whether the canvas reaches the screen at all: a world-space canvas without a camera to see it through
+    // gets no corners, so its layout pass skips the world placement.
+    bool projects = true;
   };
   CanvasEntry* EntryOf(const Canvas* c);
   void SortCanvases();

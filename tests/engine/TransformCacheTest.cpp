@@ -79,3 +79,29 @@ TEST(TransformCache, RotationAndMatrixStayInStepWhicheverIsReadFirst) {
   ExpectNear(b->LossyScale(), {2, 2, 2});
   ExpectNear(b->Position(), {0, 0, 20});
 }
+
+// The version follows every move above the object, also the moves that find it stale already, and re-parenting
+// under an object that has not moved in a long while.
+TEST(TransformCache, VersionRisesOnEveryMoveAboveEvenWhileStale) {
+  testing_support::TestWorld w;
+  SceneObject *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    d = s.CreateObject("D");
+    a = s.CreateObject("A");
+    b = a->AddChild("B");
+    c = b->AddChild("C");
+  });
+  (void)c->Rotation();
+  auto v = c->TransformVersion();
+  for (int i = 1; i <= 3; ++i) {  // C is stale after the first: nothing reads it in between
+    a->SetLocalPosition({0, static_cast<float>(i), 0});
+    EXPECT_GT(c->TransformVersion(), v) << "move " << i;
+    v = c->TransformVersion();
+  }
+  b->SetLocalScale({2, 2, 2});
+  EXPECT_GT(c->TransformVersion(), v);
+  v = c->TransformVersion();
+  c->SetParent(d, true);
+  EXPECT_GT(c->TransformVersion(), v);
+  ExpectNear(c->Position(), {0, 3, 0});
+}

@@ -120,6 +120,14 @@ TEST(CanvasScaler, MatchBlendsWidthAndHeightOnALogScale) {
   for (auto& c : cases)
     EXPECT_NEAR(CanvasScaler::MatchScale(c.screen, {720, 1280}, c.match), c.expected, 1e-4f)
         << c.screen.x << "x" << c.screen.y << " match " << c.match;
+  // One scaler asked again and again, as every rectangle's size does, follows each change of its inputs.
+  CanvasScaler scaler;
+  for (auto& c : cases) {
+    scaler.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen), c.expected, 1e-4f) << c.screen.x << " match " << c.match;
+  }
+  scaler.referenceResolution = {360, 640};
+  EXPECT_NEAR(scaler.ComputeScaleFactor({1080, 1620}), 2 * 1.265625f, 1e-4f);
   CanvasScaler fixed;
   fixed.uiScaleMode = CanvasScaleMode::ConstantPixelSize;
   fixed.scaleFactor = 2;
