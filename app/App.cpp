@@ -12,6 +12,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Png.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXInterface.h"
 #include "scenes/GameScenes.h"
@@ -22,6 +23,23 @@ namespace app {
 namespace {
 
 std::string DataDirOf(const Options& o) { return o.dataDir ? *o.dataDir : engine::Device::DefaultDataDir(); }
+
+// Rewrites a saved picture at half size, each pixel the average of a 2 x 2 block, without alpha.
+bool HalveShot(const std::string& path, std::string& err) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  if (!engine::ReadPng(path, w, h, px, err)) return false;
+  const size_t sw = static_cast<size_t>(w), hw = sw / 2, hh = static_cast<size_t>(h) / 2;
+  std::vector<std::uint8_t> half(hw * hh * 4, 255);
+  for (size_t y = 0; y < hh; ++y)
+    for (size_t x = 0; x < hw; ++x)
+      for (size_t c = 0; c < 3; ++c) {
+        const size_t i = ((2 * y) * sw + 2 * x) * 4 + c;
+        const int sum = px[i] + px[i + 4] + px[i + sw * 4] + px[i + sw * 4 + 4];
+        half[(y * hw + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return engine::WritePng(path, static_cast<int>(hw), static_cast<int>(hh), half, err, true);
+}
 
 int RunGame(const Options& o, std::string& out, std::string& err) {
   engine::EngineConfig cfg;
@@ -44,6 +62,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
+    wo.steady = o.steady;
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));
@@ -69,6 +88,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     pilot = std::make_unique<Autopilot>(
         e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
+    pilot->StopAt(o.shotAt, o.shotAfter);
     pilot->Install();
   }
   e.Run(o.frames ? *o.frames : 0);
@@ -79,7 +99,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   if (o.dumpScene) out += DumpScenes(e);
   if (o.screenshot) {
     std::string shotErr;
-    if (!e.GetBackend().Capture(*o.screenshot, shotErr)) {
+    if (!e.GetBackend().Capture(*o.screenshot, shotErr) || (o.shotHalf && !HalveShot(*o.screenshot, shotErr))) {
       err += "velmora: --screenshot: " + shotErr + "\n";
       return 1;
     }
