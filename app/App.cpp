@@ -3,6 +3,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "app/Autopilot.h"
@@ -23,6 +24,49 @@ namespace app {
 namespace {
 
 std::string DataDirOf(const Options& o) { return o.dataDir ? *o.dataDir : engine::Device::DefaultDataDir(); }
+
+// --measure-from: wall and CPU time (every thread of the process, a software renderer's too) from the start
+// of frame N to the end of the run.
+class FrameMeter {
+ public:
+  FrameMeter(engine::Engine& e, std::optional<std::int64_t> from) : e_(e) {
+    if (!from) return;
+    from_ = *from;
+    hook_ = e_.AddFrameHook([this] {
+      if (++frames_ == from_) start_ = Now();
+    });
+  }
+  ~FrameMeter() {
+    if (hook_ >= 0) e_.RemoveFrameHook(hook_);
+  }
+  std::string Report() const {
+    if (hook_ < 0) return "";
+    if (frames_ <= from_) return "velmora: measured no frames: the run ended at frame " + std::to_string(frames_) + "\n";
+    const Stamp end = Now();
+    const double n = static_cast<double>(frames_ - from_);
+    char line[160];
+    std::snprintf(line, sizeof line, "velmora: frames %lld to %lld: %.1f per second, CPU %.2f ms per frame\n",
+                  static_cast<long long>(from_), static_cast<long long>(frames_), n / (end.wall - start_.wall),
+                  (end.cpu - start_.cpu) * 1000.0 / n);
+    return line;
+  }
+
+ private:
+  struct Stamp {
+    double wall = 0, cpu = 0;
+  };
+  static Stamp Now() {
+    timespec w{}, c{};
+    clock_gettime(CLOCK_MONOTONIC, &w);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c);
+    return {static_cast<double>(w.tv_sec) + static_cast<double>(w.tv_nsec) * 1e-9,
+            static_cast<double>(c.tv_sec) + static_cast<double>(c.tv_nsec) * 1e-9};
+  }
+  engine::Engine& e_;
+  int hook_ = -1;
+  std::int64_t from_ = 0, frames_ = 0;
+  Stamp start_;
+};
 
 // Rewrites a saved picture at half size, each pixel the average of a 2 x 2 block, without alpha.
 bool HalveShot(const std::string& path, std::string& err) {
@@ -91,9 +135,15 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     pilot->StopAt(o.shotAt, o.shotAfter);
     pilot->Install();
   }
+  FrameMeter meter(e, o.measureFrom);
   e.Run(o.frames ? *o.frames : 0);
+  err += meter.Report();
   if (pilot && !pilot->Failure().empty()) {
     err += "velmora: autoplay: " + pilot->Failure() + "\n";
+    return 1;
+  }
+  if (pilot && o.shotAt != Options::Moment::None && !pilot->StoppedAtMoment()) {
+    err += std::string("velmora: autoplay: the run ended before the ") + Autopilot::MomentName(o.shotAt) + "\n";
     return 1;
   }
   if (o.dumpScene) out += DumpScenes(e);

@@ -158,6 +158,18 @@ void Autopilot::Install() {
   menuBalance_ = Balance();
 }
 
+const char* Autopilot::MomentName(Options::Moment m) {
+  switch (m) {
+    case Options::Moment::Surge: return "surge";
+    case Options::Moment::Finish: return "finish";
+    case Options::Moment::Revive: return "revive offer";
+    case Options::Moment::Lead: return "lead";
+    case Options::Moment::Obstacles: return "obstacles ahead";
+    case Options::Moment::None: break;
+  }
+  return "end";
+}
+
 void Autopilot::StopAt(Options::Moment moment, int framesAfter) {
   stopAt_ = moment;
   stopAfter_ = framesAfter;
@@ -197,7 +209,7 @@ void Autopilot::Frame() {
     progress_("race " + std::to_string(race_) + ": " + state);
     lastState_ = state;
   }
-  // The moment to stop at: the player surging after a pickup, or the player over the finish line.
+  // The moment to stop at: the player surging, over the line, offered a revive, leading, or facing obstacles.
   if (stopAt_ != Options::Moment::None) {
     bool now = false;
     switch (stopAt_) {
@@ -587,11 +599,7 @@ void Autopilot::EndRace() {
   menuBalance_ = Balance();
   if (race_ > races_) {
     if (stopAt_ != Options::Moment::None && momentFrames_ < 0) {
-      const char* what = stopAt_ == Options::Moment::Surge    ? "surge"
-                         : stopAt_ == Options::Moment::Finish ? "finish"
-                         : stopAt_ == Options::Moment::Lead   ? "lead"
-                                                              : "revive offer";
-      Fail(std::string("no race reached the ") + what + " (try another --seed or more --races)");
+      Fail(std::string("no race reached the ") + MomentName(stopAt_) + " (try another --seed or more --races)");
       return;
     }
     done_ = true;

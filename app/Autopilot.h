@@ -31,6 +31,9 @@ class Autopilot {
   // Ends the run the given number of frames after the moment first comes (the caller then saves the frame);
   // the run fails when no race reaches it.
   void StopAt(Options::Moment moment, int framesAfter);
+  // True when a moment was asked for and the run stopped there.
+  bool StoppedAtMoment() const { return stopAt_ != Options::Moment::None && momentFrames_ >= stopAfter_; }
+  static const char* MomentName(Options::Moment m);
   bool Done() const { return done_; }
   // Empty while all is well; otherwise why the run failed.
   const std::string& Failure() const { return failure_; }

@@ -31,6 +31,8 @@ options:
                       first frame, N frames or more into the race, with an obstacle 100 to 200 ahead)
   --steady            every frame in the window advances exactly 1/60 s, as headless, and frames are
                       drawn as fast as they come: the same seed and options replay the same race
+  --measure-from N    print, on exiting, the frames per second and the CPU time per frame (all of the
+                      process's threads) from frame N on, on standard error
   --dump-scene        print every loaded scene's object tree when exiting
   --window WxH        window size (default 450x800); --fullscreen
   --ads standalone|empty
@@ -141,6 +143,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.shotHalf = true;
     } else if (a == "--shot-at") {
       ParseMoment(value(), o);
+    } else if (a == "--measure-from") {
+      o.measureFrom = ParseNumber<std::int64_t>(a, value(), 0);
     } else if (a == "--steady") {
       o.steady = true;
     } else if (a == "--dump-scene") {

@@ -31,6 +31,7 @@ struct Options {
   bool window = false;                            // autoplay --window
   bool steady = false;                            // the window's frames advance exactly 1/60 s
   bool shotHalf = false;                          // --screenshot saved at half size
+  std::optional<std::int64_t> measureFrom;        // frame from which the frame rate is measured
   // autoplay --shot-at: the race moment at which the run stops for --screenshot.
   enum class Moment { None, Surge, Finish, Revive, Lead, Obstacles };
   Moment shotAt = Moment::None;
