@@ -32,6 +32,7 @@ class FrameMeter {
   FrameMeter(engine::Engine& e, std::optional<std::int64_t> from) : e_(e) {
     if (!from) return;
     from_ = *from;
+    start_ = Now();  // from frame 0: from here
     hook_ = e_.AddFrameHook([this] {
       if (++frames_ == from_) start_ = Now();
     });
