@@ -197,7 +197,7 @@ TextureRef WallTexture(Wall kind, Color base, Color mark, Color line) {
 }
 
 // Wind-tunnel streaks: long thin lines along the course on a clear sleeve, a few brighter than the rest.
-// `bold` gives fewer, wider, brighter lines for the surge's speed lines.
+// `bold` makes the lines wider and brighter, for the surge's speed lines.
 TextureRef StreakTexture(Color c, std::uint32_t seed, bool bold = false) {
   constexpr int kW = 64, kH = 32;
   auto t = Blank(kW, kH);
