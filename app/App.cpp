@@ -3,6 +3,7 @@
 #include "app/App.h"
 
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "app/Autopilot.h"
@@ -12,6 +13,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Png.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXInterface.h"
 #include "scenes/GameScenes.h"
@@ -22,6 +24,67 @@ namespace app {
 namespace {
 
 std::string DataDirOf(const Options& o) { return o.dataDir ? *o.dataDir : engine::Device::DefaultDataDir(); }
+
+// --measure-from: wall and CPU time (every thread of the process, a software renderer's too) from the start
+// of frame N to the end of the run.
+class FrameMeter {
+ public:
+  FrameMeter(engine::Engine& e, std::optional<std::int64_t> from) : e_(e) {
+    if (!from) return;
+    from_ = *from;
+    start_ = Now();  // from frame 0: from here
+    hook_ = e_.AddFrameHook([this] {
+      if (++frames_ == from_) start_ = Now();
+    });
+  }
+  ~FrameMeter() {
+    if (hook_ >= 0) e_.RemoveFrameHook(hook_);
+  }
+  std::string Report() const {
+    if (hook_ < 0) return "";
+    if (frames_ <= from_) return "velmora: measured no frames: the run ended at frame " + std::to_string(frames_) + "\n";
+    const Stamp end = Now();
+    const double n = static_cast<double>(frames_ - from_);
+    char line[160];
+    std::snprintf(line, sizeof line, "velmora: frames %lld to %lld: %.1f per second, CPU %.2f ms per frame\n",
+                  static_cast<long long>(from_), static_cast<long long>(frames_), n / (end.wall - start_.wall),
+                  (end.cpu - start_.cpu) * 1000.0 / n);
+    return line;
+  }
+
+ private:
+  struct Stamp {
+    double wall = 0, cpu = 0;
+  };
+  static Stamp Now() {
+    timespec w{}, c{};
+    clock_gettime(CLOCK_MONOTONIC, &w);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c);
+    return {static_cast<double>(w.tv_sec) + static_cast<double>(w.tv_nsec) * 1e-9,
+            static_cast<double>(c.tv_sec) + static_cast<double>(c.tv_nsec) * 1e-9};
+  }
+  engine::Engine& e_;
+  int hook_ = -1;
+  std::int64_t from_ = 0, frames_ = 0;
+  Stamp start_;
+};
+
+// Rewrites a saved picture at half size, each pixel the average of a 2 x 2 block, without alpha.
+bool HalveShot(const std::string& path, std::string& err) {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  if (!engine::ReadPng(path, w, h, px, err)) return false;
+  const size_t sw = static_cast<size_t>(w), hw = sw / 2, hh = static_cast<size_t>(h) / 2;
+  std::vector<std::uint8_t> half(hw * hh * 4, 255);
+  for (size_t y = 0; y < hh; ++y)
+    for (size_t x = 0; x < hw; ++x)
+      for (size_t c = 0; c < 3; ++c) {
+        const size_t i = ((2 * y) * sw + 2 * x) * 4 + c;
+        const int sum = px[i] + px[i + 4] + px[i + sw * 4] + px[i + sw * 4 + 4];
+        half[(y * hw + x) * 4 + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+      }
+  return engine::WritePng(path, static_cast<int>(hw), static_cast<int>(hh), half, err, true);
+}
 
 int RunGame(const Options& o, std::string& out, std::string& err) {
   engine::EngineConfig cfg;
@@ -44,6 +107,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
+    wo.steady = o.steady;
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));
@@ -69,17 +133,24 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     pilot = std::make_unique<Autopilot>(
         e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
+    pilot->StopAt(o.shotAt, o.shotAfter);
     pilot->Install();
   }
+  FrameMeter meter(e, o.measureFrom);
   e.Run(o.frames ? *o.frames : 0);
+  err += meter.Report();
   if (pilot && !pilot->Failure().empty()) {
     err += "velmora: autoplay: " + pilot->Failure() + "\n";
+    return 1;
+  }
+  if (pilot && o.shotAt != Options::Moment::None && !pilot->StoppedAtMoment()) {
+    err += std::string("velmora: autoplay: the run ended before the ") + Autopilot::MomentName(o.shotAt) + "\n";
     return 1;
   }
   if (o.dumpScene) out += DumpScenes(e);
   if (o.screenshot) {
     std::string shotErr;
-    if (!e.GetBackend().Capture(*o.screenshot, shotErr)) {
+    if (!e.GetBackend().Capture(*o.screenshot, shotErr) || (o.shotHalf && !HalveShot(*o.screenshot, shotErr))) {
       err += "velmora: --screenshot: " + shotErr + "\n";
       return 1;
     }

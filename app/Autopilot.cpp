@@ -161,6 +161,23 @@ void Autopilot::Install() {
   menuBalance_ = Balance();
 }
 
+const char* Autopilot::MomentName(Options::Moment m) {
+  switch (m) {
+    case Options::Moment::Surge: return "surge";
+    case Options::Moment::Finish: return "finish";
+    case Options::Moment::Revive: return "revive offer";
+    case Options::Moment::Lead: return "lead";
+    case Options::Moment::Obstacles: return "obstacles ahead";
+    case Options::Moment::None: break;
+  }
+  return "end";
+}
+
+void Autopilot::StopAt(Options::Moment moment, int framesAfter) {
+  stopAt_ = moment;
+  stopAfter_ = framesAfter;
+}
+
 void Autopilot::Fail(const std::string& why) {
   failure_ = why;
   done_ = true;
@@ -194,6 +211,34 @@ void Autopilot::Frame() {
   if (lastState_ != state) {
     progress_("race " + std::to_string(race_) + ": " + state);
     lastState_ = state;
+  }
+  // The moment to stop at: the player surging, over the line, offered a revive, leading, or facing obstacles.
+  if (stopAt_ != Options::Moment::None) {
+    bool now = false;
+    switch (stopAt_) {
+      case Options::Moment::Surge: now = k->Gc == GameCondition::Game && p && p->Pc == PlayerCondition::quicken; break;
+      case Options::Moment::Finish: now = k->Gc == GameCondition::GameWin; break;
+      case Options::Moment::Revive: now = k->Gc == GameCondition::Resuscitate; break;
+      case Options::Moment::Lead: {
+        auto* first = k->Gc == GameCondition::Game && !k->RanKing.empty() && k->RanKing[0]
+                          ? k->RanKing[0]->Contestant.Get()
+                          : nullptr;
+        now = p && first && (first == p->Object() || first->FindChild("Player"));
+        break;
+      }
+      case Options::Moment::Obstacles:
+        // Counted into the race rather than from the moment: the frame that shows one is the picture.
+        if (k->Gc == GameCondition::Game && p && raceFrames_ >= stopAfter_ && ObstacleAhead(*p))
+          momentFrames_ = stopAfter_;
+        break;
+      case Options::Moment::None: break;
+    }
+    if ((momentFrames_ >= 0 && stopAt_ != Options::Moment::Obstacles) || now) ++momentFrames_;
+    if (momentFrames_ >= stopAfter_) {
+      done_ = true;
+      engine_.Quit();
+      return;
+    }
   }
   // A simulated ad or a dialog may be up in any phase: the game waits for them.
   if (CloseAdsAndDialogs()) return;
@@ -244,7 +289,9 @@ void Autopilot::Frame() {
         if (pc == static_cast<int>(PlayerCondition::quicken) && lastPc_ != pc) ++pickups_;
         lastPc_ = pc;
         // For the documentation's crash the racer, once a win is saved, is left to run into the obstacles.
-        if (!shotsDir_.empty() && ShotTaken("results-win") && !ShotTaken("results-crash")) {
+        // So is a racer sent to be photographed at the revive offer.
+        if ((!shotsDir_.empty() && ShotTaken("results-win") && !ShotTaken("results-crash")) ||
+            stopAt_ == Options::Moment::Revive) {
           if (!pointerHeld_) PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
         } else {
           Steer(*k, *p);
@@ -254,7 +301,8 @@ void Autopilot::Frame() {
       break;
     case GameCondition::Resuscitate:
       if (pointerHeld_) PointerTo(pointerX_, false);
-      Revive(*k);
+      // Waiting for the picture of the offer, the autopilot leaves it open.
+      if (stopAt_ != Options::Moment::Revive) Revive(*k);
       break;
     case GameCondition::GameOver:
     case GameCondition::GameWin:
@@ -278,6 +326,17 @@ void Autopilot::InMenu(GameKernel& k) {
   std::string err;
   if (!start || !engine::UIDriver::Tap(start, &err))
     progress_("race " + std::to_string(race_) + ": no start control to press yet" + (err.empty() ? "" : ": " + err));
+}
+
+bool Autopilot::ObstacleAhead(const Player& p) const {
+  const float z = p.Object()->Position().z;
+  for (const auto& h : gSense.colliders) {
+    const engine::Collider* c = h.Get();
+    Piece piece;
+    if (c && c->Object()->CompareTag("ZA") && PieceOf(*c, piece) && piece.z - z > 100.f && piece.z - z < 200.f)
+      return true;
+  }
+  return false;
 }
 
 double Autopilot::ChooseLane(const Player& p, double racerAngle) {
@@ -577,6 +636,10 @@ void Autopilot::EndRace() {
   phaseFrames_ = 0;
   menuBalance_ = Balance();
   if (race_ > races_) {
+    if (stopAt_ != Options::Moment::None && momentFrames_ < 0) {
+      Fail(std::string("no race reached the ") + MomentName(stopAt_) + " (try another --seed or more --races)");
+      return;
+    }
     done_ = true;
     engine_.Quit();
   }

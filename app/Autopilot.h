@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
 #include "engine/Handle.h"
 #include "engine/Random.h"
 
@@ -28,6 +29,12 @@ class Autopilot {
   ~Autopilot();
   // Installs the per-frame hook; the engine's run then plays.
   void Install();
+  // Ends the run the given number of frames after the moment first comes (the caller then saves the frame);
+  // the run fails when no race reaches it.
+  void StopAt(Options::Moment moment, int framesAfter);
+  // True when a moment was asked for and the run stopped there.
+  bool StoppedAtMoment() const { return stopAt_ != Options::Moment::None && momentFrames_ >= stopAfter_; }
+  static const char* MomentName(Options::Moment m);
   bool Done() const { return done_; }
   // Empty while all is well; otherwise why the run failed.
   const std::string& Failure() const { return failure_; }
@@ -56,6 +63,8 @@ class Autopilot {
   bool ShotTaken(const char* name) const;
   void Fail(const std::string& why);
   double ChooseLane(const Player& p, double racerAngle);
+  // An obstacle piece stands 100 to 200 units ahead of the racer.
+  bool ObstacleAhead(const Player& p) const;
   void PointerTo(float x, bool held);
 
   engine::Engine& engine_;
@@ -85,6 +94,9 @@ class Autopilot {
   std::int64_t adFrames_ = 0;
   int place_ = 0;
   bool win_ = false, triple_ = false, wantTriple_ = false, triedTriple_ = false;
+  Options::Moment stopAt_ = Options::Moment::None;
+  int stopAfter_ = 0;
+  std::int64_t momentFrames_ = -1;  // frames since the moment came, -1 before
   std::string shotsDir_;
   std::vector<std::string> shotsTaken_;
   bool done_ = false;

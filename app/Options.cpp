@@ -23,6 +23,16 @@ options:
   --seed N            seed the engine's random source
   --races N           autoplay: number of races (default 1)
   --screenshot FILE   save the last rendered frame as PNG before exiting
+  --shot-half         save --screenshot at half size (as the documentation's pictures)
+  --shot-at MOMENT    autoplay: stop for --screenshot at a moment of the race: surge+N (N frames after
+                      the racer takes a speed pickup), finish+N (N frames after crossing the line),
+                      revive+N (N frames into the revive offer; the autopilot stops steering to crash)
+                      lead+N (N frames after the racer first leads the race) or obstacles+N (the
+                      first frame, N frames or more into the race, with an obstacle 100 to 200 ahead)
+  --steady            every frame in the window advances exactly 1/60 s, as headless, and frames are
+                      drawn as fast as they come: the same seed and options replay the same race
+  --measure-from N    print, on exiting, the frames per second and the CPU time per frame (all of the
+                      process's threads) from frame N on, on standard error
   --dump-scene        print every loaded scene's object tree when exiting
   --window WxH        window size (default 450x800); --fullscreen
   --ads standalone|empty
@@ -53,6 +63,31 @@ void ParseWindowSize(const std::string& text, Options& o) {
     throw UsageError("--window needs WIDTHxHEIGHT, such as 450x800, not '" + text + "'");
   }
   if (o.windowWidth > 16384 || o.windowHeight > 16384) throw UsageError("--window size is too large: " + text);
+}
+
+void ParseMoment(const std::string& text, Options& o) {
+  auto plus = text.find('+');
+  const std::string kind = text.substr(0, plus);
+  if (kind == "surge")
+    o.shotAt = Options::Moment::Surge;
+  else if (kind == "finish")
+    o.shotAt = Options::Moment::Finish;
+  else if (kind == "revive")
+    o.shotAt = Options::Moment::Revive;
+  else if (kind == "lead")
+    o.shotAt = Options::Moment::Lead;
+  else if (kind == "obstacles")
+    o.shotAt = Options::Moment::Obstacles;
+  else
+    throw UsageError("--shot-at is surge+N, finish+N, revive+N, lead+N or obstacles+N, not '" + text + "'");
+  o.shotAfter = 0;
+  if (plus != std::string::npos) {
+    try {
+      o.shotAfter = ParseNumber<int>("--shot-at", text.substr(plus + 1), 0);
+    } catch (const UsageError&) {
+      throw UsageError("--shot-at is surge+N, finish+N, revive+N, lead+N or obstacles+N with N a number of frames, not '" + text + "'");
+    }
+  }
 }
 
 }  // namespace
@@ -104,6 +139,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--screenshot") {
       o.screenshot = value();
       if (o.screenshot->empty()) throw UsageError("--screenshot needs a file name");
+    } else if (a == "--shot-half") {
+      o.shotHalf = true;
+    } else if (a == "--shot-at") {
+      ParseMoment(value(), o);
+    } else if (a == "--measure-from") {
+      o.measureFrom = ParseNumber<std::int64_t>(a, value(), 0);
+    } else if (a == "--steady") {
+      o.steady = true;
     } else if (a == "--dump-scene") {
       o.dumpScene = true;
     } else if (a == "--window") {
@@ -133,6 +176,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
   if (o.command == Command::PrefsSet && o.assignments.empty()) throw UsageError("prefs set needs at least one KEY=VALUE");
   if (o.command == Command::Autoplay && o.window && !headlessGiven) o.headless = false;
   if (o.screenshot && o.headless) throw UsageError("--screenshot needs a window: the headless run renders nothing");
+  if (o.shotAt != Options::Moment::None && (o.command != Command::Autoplay || !o.screenshot))
+    throw UsageError("--shot-at goes with autoplay --window and --screenshot FILE");
+  if (o.shotHalf && !o.screenshot) throw UsageError("--shot-half goes with --screenshot FILE");
   return o;
 }
 

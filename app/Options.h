@@ -29,6 +29,13 @@ struct Options {
   std::string ads = "standalone";
   std::string lang = "auto";
   bool window = false;                            // autoplay --window
+  bool steady = false;                            // the window's frames advance exactly 1/60 s
+  bool shotHalf = false;                          // --screenshot saved at half size
+  std::optional<std::int64_t> measureFrom;        // frame from which the frame rate is measured
+  // autoplay --shot-at: the race moment at which the run stops for --screenshot.
+  enum class Moment { None, Surge, Finish, Revive, Lead, Obstacles };
+  Moment shotAt = Moment::None;
+  int shotAfter = 0;                              // frames after the moment begins (obstacles: into the race)
   std::vector<std::pair<std::string, std::string>> assignments;  // prefs set KEY=VALUE...
 };
 

@@ -37,6 +37,9 @@ std::unique_ptr<Backend> MakeHeadlessBackend(int width = 450, int height = 800);
 struct WindowOptions {
   int width = 450, height = 800;
   bool fullscreen = false;
+  // Every frame advances exactly 1/60 s whatever the clock says, so a seeded run replays frame for frame;
+  // frames are then drawn as fast as the machine can, neither vsync nor the 60 per second cap waits.
+  bool steady = false;
   std::string title = "Velmora Racer";
 };
 // The windowed backend (SDL2, OpenGL 3.3 core, SDL2_mixer, SDL2_ttf). A build without SDL gets a backend

@@ -18,12 +18,19 @@
 namespace engine {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string& error) {
+              std::string& error, bool opaque) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     error = "no pixels to write";
     return false;
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+  std::vector<std::uint8_t> rgb;
+  if (opaque) {
+    const size_t n = static_cast<size_t>(width) * static_cast<size_t>(height);
+    rgb.resize(n * 3);
+    for (size_t i = 0; i < n; ++i) std::memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+  }
+  const int channels = opaque ? 3 : 4;
+  if (!stbi_write_png(path.c_str(), width, height, channels, opaque ? rgb.data() : rgba.data(), width * channels)) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }

@@ -6,8 +6,9 @@
 
 namespace engine {
 
+// Opaque drops the alpha channel from the file (a smaller picture where nothing is see-through).
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string& error);
+              std::string& error, bool opaque = false);
 // False (with the reason) when the file is missing or not a PNG.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba,
              std::string& error);

@@ -253,6 +253,8 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
   SceneObject* back = Btn(dlg, "Back", w.noThanks, {0, -230}, {260, 80}, Color(0.6f, 0.6f, 0.7f, 1),
                           [&k] { k.Resurrection不复活(); }, 34)->Object();
   back->SetActive(false);
+  // Its lip too: hidden while building, the button has not run yet to take the lip with it.
+  if (SceneObject* lip = dlg->FindChild("BackLip")) lip->SetActive(false);
   dlg->SetActive(false);
 }
 

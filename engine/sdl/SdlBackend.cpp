@@ -104,7 +104,10 @@ class SdlBackend : public Backend {
       return false;
     }
     SDL_GL_MakeCurrent(window_, gl_);
-    if (SDL_GL_SetSwapInterval(1) != 0) Log::Info("vsync unavailable; frames are paced by the 60 per second cap");
+    if (opt_.steady)
+      SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(1) != 0)
+      Log::Info("vsync unavailable; frames are paced by the 60 per second cap");
     renderer_ = std::make_unique<gl::GlRenderer>();
     if (!renderer_->Init(error)) {
       error = "renderer: " + error;
@@ -204,6 +207,7 @@ class SdlBackend : public Backend {
   }
 
   double FrameDuration() override {
+    if (opt_.steady) return 1.0 / 60.0;
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = now;
@@ -223,6 +227,8 @@ class SdlBackend : public Backend {
 
   void EndFrame() override {
     SDL_GL_SwapWindow(window_);
+    // A steady run keeps its own time: it draws as fast as the machine can.
+    if (opt_.steady) return;
     // Cap at 60 frames per second whatever vsync does.
     const double target = 1.0 / 60.0;
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /

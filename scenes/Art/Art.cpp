@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/TextureGen.h"
 
@@ -153,19 +155,41 @@ TextureRef WallTexture(Wall kind, Color base, Color mark, Color line) {
       Paint(*t, line, [](float x, float y) { return Band(y + std::fabs(x - 32.f) - 20.f, 32, 2.5f); });
       break;
     case Wall::Studs: {
-      // A staggered grid of round studs, each with a small highlight.
-      auto studs = [](float x, float y, float r, float ox, float oy) {
-        float c = 0;
-        for (float cy : {0.f, 32.f, 64.f})
-          for (float cx : {0.f, 16.f, 32.f, 48.f, 64.f}) {
-            bool odd = static_cast<int>(cy) % 64 == 32;
-            bool onRow = odd ? (static_cast<int>(cx) % 32 == 16) : (static_cast<int>(cx) % 32 == 0);
-            if (onRow) c = std::max(c, DiscCov(x, y, cx + ox, cy + oy, r));
-          }
-        return c;
+      // A staggered grid of raised studs: each drops a soft shadow on the wall, is shaded like a dome
+      // (lighter than the wall, bright towards the upper left, darker at its foot) and carries a glint.
+      // Read the other way round (a dark disc, a spot off-centre) they look like holes.
+      const float kR = 8.5f;
+      std::vector<engine::Vec2> centres;
+      for (float cy : {0.f, 32.f, 64.f})
+        for (float cx : {0.f, 16.f, 32.f, 48.f, 64.f}) {
+          const bool odd = static_cast<int>(cy) % 64 == 32;
+          if (static_cast<int>(cx) % 32 == (odd ? 16 : 0)) centres.push_back({cx, cy});
+        }
+      auto nearest = [&](float x, float y, float ox, float oy) {
+        float d = 1e9f;
+        engine::Vec2 c{};
+        for (engine::Vec2 p : centres) {
+          float dd = std::hypot(x - p.x - ox, y - p.y - oy);
+          if (dd < d) d = dd, c = p;
+        }
+        return std::pair{d, c};
       };
-      Paint(*t, mark, [&](float x, float y) { return studs(x, y, 8, 0, 0); });
-      Paint(*t, line.WithAlpha(0.8f), [&](float x, float y) { return studs(x, y, 2.5f, -3, -3); });
+      Paint(*t, Shade(base, 0.55f).WithAlpha(0.55f), [&](float x, float y) {
+        return std::clamp((kR + 2.5f - nearest(x, y, 1.5f, 2.5f).first) / 4.f, 0.f, 1.f);
+      });
+      const Color lit = Color::Lerp(base, line, 0.55f), foot = Shade(mark, 0.95f);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+          auto [d, c] = nearest(fx, fy, 0, 0);
+          const float cov = TextureGen::Coverage(d - kR, 1.2f);
+          if (cov <= 0) continue;
+          const float k = std::clamp(std::hypot(fx - c.x + 3.f, fy - c.y + 3.f) / (kR + 4.f), 0.f, 1.f);
+          t->SetPixel(x, y, Color::Lerp(t->GetPixel(x, y), Color::Lerp(lit, foot, k * k), cov));
+        }
+      Paint(*t, Color::White().WithAlpha(0.85f), [&](float x, float y) {
+        return TextureGen::Coverage(nearest(x, y, -3.f, -3.5f).first - 2.2f, 1.5f);
+      });
       break;
     }
   }
@@ -173,7 +197,8 @@ TextureRef WallTexture(Wall kind, Color base, Color mark, Color line) {
 }
 
 // Wind-tunnel streaks: long thin lines along the course on a clear sleeve, a few brighter than the rest.
-TextureRef StreakTexture(Color c, std::uint32_t seed) {
+// `bold` makes the lines wider and brighter, for the surge's speed lines.
+TextureRef StreakTexture(Color c, std::uint32_t seed, bool bold = false) {
   constexpr int kW = 64, kH = 32;
   auto t = Blank(kW, kH);
   std::uint32_t s = seed * 2654435761u + 1;
@@ -185,6 +210,7 @@ TextureRef StreakTexture(Color c, std::uint32_t seed) {
   };
   for (int i = 0; i < 9; ++i) {
     float x0 = next() * kW, w = 0.5f + next() * 0.8f, a = 0.2f + next() * 0.45f;
+    if (bold) w += 0.8f, a = std::min(1.f, a + 0.35f);
     float y0 = next() * kH, len = kH * (0.4f + next() * 0.5f);
     Paint(*t, c.WithAlpha(a), [=](float x, float y) {
       float dy = std::fmod(y - y0 + kH, static_cast<float>(kH));
@@ -344,6 +370,13 @@ Art Build() {
   a.windStreak->SetTransparent(true);
   a.windStreak->SetUnlit(true);
   a.gateStripe = Mat("ZAStripe", Color::RGB8(255, 255, 255));
+  // The surge's warm flare around the ball and the speed lines that fill the view while it lasts.
+  a.surgeGlow = Mat("QuickenGlow", Color::RGB8(255, 245, 190, 95));
+  a.surgeGlow->SetTransparent(true);
+  a.surgeGlow->SetUnlit(true);
+  a.speedLines = Mat("QuickenLines", Color(1, 1, 1, 1), StreakTexture(Color::RGB8(255, 255, 240), 23, true));
+  a.speedLines->SetTransparent(true);
+  a.speedLines->SetUnlit(true);
 
   // Interface pictures.
   a.panel = MakeSprite("panel", TextureGen::RoundedRect(96, 96, 28, Color::White(), 1.5f));

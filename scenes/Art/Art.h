@@ -36,7 +36,7 @@ struct Art {
   std::array<engine::Color, kSkinCount> skinA{}, skinB{};
   std::array<engine::MaterialRef, kSkinCount> skin{};
   engine::MaterialRef pickup, pickupGlow, pickupRing, finish, finishStripe, confetti, crown, crownPearl, crownGem,
-      windStreak, gateStripe;
+      windStreak, gateStripe, surgeGlow, speedLines;
 
   // Interface pictures, white unless noted so an image's colour tints them.
   engine::SpriteRef panel, button, pill, disc, ring, barBack, barFill, coin, markerAI, markerLead, markerMe,

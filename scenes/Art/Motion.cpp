@@ -1,4 +1,4 @@
-// Breathing glows and upright labels.
+// Breathing glows, upright labels and flickering speed lines.
 #include "scenes/Art/Motion.h"
 
 #include <cmath>
@@ -33,6 +33,15 @@ void ShowWith::OnEnable() {
 
 void ShowWith::OnDisable() {
   if (engine::SceneObject* o = other.Get()) o->SetActive(false);
+}
+
+void Flicker::Update() {
+  state_ ^= state_ << 13;
+  state_ ^= state_ >> 17;
+  state_ ^= state_ << 5;
+  engine::Vec3 e = Object()->LocalEulerAngles();
+  e.z = static_cast<float>(state_ % 360u);
+  Object()->SetLocalEulerAngles(e);
 }
 
 void FaceCamera::LateUpdate() {

@@ -1,6 +1,6 @@
-// Small movers for the dressing, no game logic: a breathing scale for glows and halos, and labels that keep
-// upright towards the chase camera whichever part of the wall their racer rolls on, and backings that show
-// and hide with what they back.
+// Small movers for the dressing, no game logic: a breathing scale for glows and halos, labels that keep
+// upright towards the chase camera whichever part of the wall their racer rolls on, backings that show
+// and hide with what they back, and speed lines that jump to a new angle every frame.
 #pragma once
 #include <cstdint>
 
@@ -33,6 +33,17 @@ class ShowWith : public engine::Behaviour {
   engine::Handle<engine::SceneObject> other;
   void OnEnable() override;
   void OnDisable() override;
+};
+
+// Turns its object about its own z axis to a fresh angle each frame, so a sleeve of streaks flickers like
+// speed lines instead of hanging still in front of the camera. Its own sequence: the race's random draws
+// stay the same with or without it.
+class Flicker : public engine::Behaviour {
+ public:
+  void Update() override;
+
+ private:
+  std::uint32_t state_ = 0x9e3779b9u;
 };
 
 class FaceCamera : public engine::Behaviour {

@@ -92,19 +92,20 @@ SceneObject* Crown(SceneObject& parent) {
   return c;
 }
 
-// The surge: bright streaks blown back from the ball and a pale flare sleeve around it.
+// The surge: bright sparks blown back from the ball, a pale sleeve of streaks behind it and a warm flare
+// that breathes around it.
 SceneObject* QuickenFx(SceneObject& parent) {
   SceneObject* q = parent.AddChild("Quicken");
   q->SetLocalEulerAngles({0, 180, 0});
   auto* ps = q->AddBehaviour<ParticleSystem>();
   ps->main.duration = 1;
   ps->main.loop = true;
-  ps->main.startLifetime = 0.3f;
+  ps->main.startLifetime = 0.35f;
   ps->main.startSpeed = MinMaxFloat::Between(50, 80);
-  ps->main.startSize = MinMaxFloat::Between(0.4f, 0.9f);
+  ps->main.startSize = MinMaxFloat::Between(0.6f, 1.3f);
   ps->main.startColor = Color(1, 1, 0.85f, 1);
-  ps->main.maxParticles = 40;
-  ps->emission.rateOverTime = 120;
+  ps->main.maxParticles = 80;
+  ps->emission.rateOverTime = 200;
   ps->shape.type = ParticleShapeType::Cone;
   ps->shape.radius = kBall;
   ps->shape.angle = 12;
@@ -113,8 +114,23 @@ SceneObject* QuickenFx(SceneObject& parent) {
   SceneObject* cone = q->AddChild("Flare");
   cone->SetLocalPosition({0, 0, 2});
   cone->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kBall + 0.8f, 9, 16, false, {4, 1}), art::Get().windStreak);
+  SceneObject* glow = q->AddChild("Glow");
+  glow->AddBehaviour<MeshRenderer>(MeshGen::SharedSphere(kBall * 1.6f, 16, 10), art::Get().surgeGlow);
+  glow->AddBehaviour<Pulse>()->speed = 18.f;
   q->SetActive(false);
   return q;
+}
+
+// The player's own surge adds speed lines: a wide sleeve of streaks round the tube's axis, from ahead of the
+// ball to just in front of the chase camera, that flickers so the whole view rushes. Only the player's:
+// an AI racer's would cover the screen from wherever it is.
+void SpeedLines(SceneObject& quicken) {
+  SceneObject* lines = quicken.AddChild("Lines");
+  // The racer's local up points at the axis; the surge is turned half round, so its z runs backwards.
+  lines->SetLocalPosition({0, -art::kRacerY, -60});
+  lines->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(art::kTubeRadius - 8.f, 135, 24, true, {6, 1}),
+                                    art::Get().speedLines);
+  lines->AddBehaviour<Flicker>();
 }
 
 void BuildAI(SceneObject& root) {
@@ -222,7 +238,9 @@ SceneObject* BuildPlayer(Scene& scene) {
   for (int s = 0; s < art::kSkinCount; ++s) Trail(*trails, s);
   Crown(*model);
   Bumpers(*root, "P");
-  p->Quicken.push_back(QuickenFx(*root));
+  SceneObject* surge = QuickenFx(*root);
+  SpeedLines(*surge);
+  p->Quicken.push_back(surge);
   (void)a;
   return root;
 }
@@ -240,34 +258,31 @@ SceneObject* BuildFinish(Scene& scene) {
   SceneObject* line = root->AddChild("Line");
   line->SetTag("ZhongDian");
   line->AddBehaviour<BoxCollider>(Vec3{2 * art::kTubeRadius, 2 * art::kTubeRadius, 4});
-  // The celebration: confetti bursting from the gate once the player crosses.
+  // The celebration: the player's racer halts on the line and the chase camera waits 80 units behind it, so
+  // the confetti fills the stretch between the two and the gate itself. A first burst fills the tube at once
+  // (the results come up within half a second), a steady fall keeps it going; one system per colour and spot.
   SceneObject* zp = root->AddChild("zhipian");
-  zp->SetLocalPosition({0, -10, 20});
-  zp->SetLocalEulerAngles({-60, 0, 0});
-  auto* ps = zp->AddBehaviour<ParticleSystem>();
-  ps->main.duration = 3;
-  ps->main.loop = true;
-  ps->main.startLifetime = 2.5f;
-  ps->main.startSpeed = MinMaxFloat::Between(20, 45);
-  ps->main.startSize = MinMaxFloat::Between(0.6f, 1.4f);
-  ps->main.gravityModifier = 2;
-  ps->main.maxParticles = 300;
-  ps->main.startColor = art::Art::kGold;
-  ps->emission.rateOverTime = 60;
-  ps->shape.angle = 45;
-  ps->shape.radius = 12;
-  // More paper in the other interface colours, from the same spot (children switch on with the parent).
-  const Color more[] = {art::Art::kAccent, art::Art::kSky, art::Art::kMint, Color::White()};
+  const Color papers[] = {art::Art::kGold, art::Art::kAccent, art::Art::kSky, art::Art::kMint, Color::White()};
   int n = 0;
-  for (Color c : more) {
-    SceneObject* o = zp->AddChild("Paper" + std::to_string(n++));
-    auto* p2 = o->AddBehaviour<ParticleSystem>();
-    p2->main = ps->main;
-    p2->main.startColor = c;
-    p2->main.maxParticles = 160;
-    p2->emission.rateOverTime = 45;
-    p2->shape = ps->shape;
-  }
+  for (float z : {-30.f, -5.f, 22.f})
+    for (Color c : papers) {
+      SceneObject* o = zp->AddChild("Paper" + std::to_string(n++));
+      o->SetLocalPosition({0, 4, z});
+      auto* ps = o->AddBehaviour<ParticleSystem>();
+      ps->main.duration = 3;
+      ps->main.loop = true;
+      ps->main.startLifetime = MinMaxFloat::Between(2.5f, 3.5f);
+      ps->main.startSpeed = MinMaxFloat::Between(4, 14);
+      ps->main.startSize = MinMaxFloat::Between(0.8f, 1.6f);
+      ps->main.gravityModifier = 0.5f;
+      ps->main.maxParticles = 60;
+      ps->main.startColor = c;
+      ps->main.simulationSpace = ParticleSpace::World;
+      ps->emission.rateOverTime = 10;
+      ps->emission.bursts.push_back({0.f, 30, 1, 0.01f});
+      ps->shape.type = ParticleShapeType::Sphere;
+      ps->shape.radius = 17;
+    }
   zp->SetActive(false);
   // Beyond the line: the racers stop rolling here.
   SceneObject* stop = root->AddChild("Stop");

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "engine/Png.h"
 
 #include "app/App.h"
 #include "tests/support/TestWorld.h"
@@ -65,6 +68,11 @@ TEST(CommandLine, BadUsageExitsTwoWithOneLine) {
       {"--window", "450"},    {"--ads", "loud"},    {"--lang", "fr"},      {"--bogus"},
       {"fly"},                {"prefs", "set"},     {"prefs", "set", "=1"},
       {"--headless", "--screenshot", "a.png"},
+      {"autoplay", "--window", "--shot-at", "surge+5"},
+      {"autoplay", "--window", "--screenshot", "a.png", "--shot-at", "jump+5"},
+      {"autoplay", "--window", "--screenshot", "a.png", "--shot-at", "finish+x"},
+      {"--shot-at", "surge", "--screenshot", "a.png"},
+      {"--shot-half"},
   };
   for (const auto& args : bad) {
     auto r = Velmora(args);
@@ -86,4 +94,27 @@ TEST(CommandLine, TheExecutableRunsHeadless) {
   while (fgets(buf, sizeof buf, p)) {
   }
   EXPECT_EQ(pclose(p), 0);
+}
+
+// Two steady window runs of the same seed draw the same frame; --shot-half stores it at half size.
+TEST(CommandLine, ASteadyWindowRunReplaysTheSamePictureAtHalfSize) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
+  TempDir dir;
+  std::vector<std::uint8_t> first;
+  for (const char* name : {"a.png", "b.png"}) {
+    std::string data = dir.File(std::string(name) + ".data");
+    std::string cmd = std::string(VELMORA_EXE) + " autoplay --window --steady --seed 3 --frames 400 --shot-half" +
+                      " --screenshot " + dir.File(name) + " --data-dir " + data + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    std::string err;
+    ASSERT_TRUE(engine::ReadPng(dir.File(name), w, h, px, err)) << err;
+    EXPECT_EQ(w, 225);
+    EXPECT_EQ(h, 400);
+    if (first.empty())
+      first = px;
+    else
+      EXPECT_TRUE(px == first) << "the second run drew another frame";
+  }
 }
