@@ -85,6 +85,24 @@ struct Piece {
   bool pickup = false;
 };
 
+// Half the diagonal of the collider's shape in world units: no part of it lies farther from its centre.
+float Reach(const engine::Collider& c) {
+  engine::Vec3 h{};
+  if (auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) {
+    h = b->Size() * 0.5f;
+  } else if (auto* s = dynamic_cast<const engine::SphereCollider*>(&c)) {
+    h = engine::Vec3{s->Radius(), s->Radius(), s->Radius()};
+  } else if (auto* cap = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+    const float r = cap->Radius(), hh = std::max(r, cap->Height() * 0.5f);
+    h = engine::Vec3{r, r, r};
+    if (cap->Direction() == 0) h.x = hh;
+    if (cap->Direction() == 1) h.y = hh;
+    if (cap->Direction() == 2) h.z = hh;
+  }
+  const engine::Vec3 s = c.Object()->LossyScale();
+  return engine::Vec3{h.x * std::fabs(s.x), h.y * std::fabs(s.y), h.z * std::fabs(s.z)}.Length();
+}
+
 bool PieceOf(const engine::Collider& c, Piece& out) {
   const engine::SceneObject* o = c.Object();
   if (!o || !o->ActiveInHierarchy() || !c.Enabled()) return false;
@@ -346,11 +364,12 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
   for (auto& h : gSense.colliders) {
     engine::Collider* c = h.Get();
     if (!c) continue;
-    // The corners average to the shape's centre: a piece whose centre lies well outside the window is not
-    // worth its eight corners (the margin only absorbs rounding).
+    // A piece that lies wholly outside the window, judged by its centre and its reach (half its diagonal,
+    // scaled), is not worth its eight corners; long wall pieces reach far from their centres.
     if (const engine::SceneObject* o = c->Object()) {
       const float cz = o->TransformPoint(c->Center()).z - pos.z;
-      if (cz < -7.f || cz > look + 1.f) continue;
+      const float reach = Reach(*c);
+      if (cz + reach < -7.f || cz - reach > look + 1.f) continue;
     }
     Piece piece;
     if (!PieceOf(*c, piece)) continue;
