@@ -13,21 +13,14 @@
 #include "app/App.h"
 #include "game/race/Settle.h"
 #include "scenes/Art/Art.h"
+#include "tests/support/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;
+using testing_support::Velmora;
 
 namespace {
 
-struct Result {
-  int rc;
-  std::string out, err;
-};
-Result Velmora(std::vector<std::string> args) {
-  Result r;
-  r.rc = app::Run(args, r.out, r.err);
-  return r;
-}
 
 std::vector<std::string> Lines(const std::string& s) {
   std::vector<std::string> v;

@@ -7,21 +7,11 @@
 #include "engine/Png.h"
 
 #include "app/App.h"
+#include "tests/support/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;
-
-namespace {
-struct Result {
-  int rc;
-  std::string out, err;
-};
-Result Velmora(std::vector<std::string> args) {
-  Result r;
-  r.rc = app::Run(args, r.out, r.err);
-  return r;
-}
-}  // namespace
+using testing_support::Velmora;
 
 TEST(CommandLine, HeadlessRunExitsCleanlyAndDumpsTheScene) {
   TempDir dir;
