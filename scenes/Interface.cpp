@@ -22,12 +22,14 @@
 #include "scenes/Art/Art.h"
 #include "scenes/Art/Motion.h"
 #include "scenes/ResultsUI.h"
+#include "scenes/UiParts.h"
 
 namespace scenes {
 
 namespace {
 
 using namespace engine;
+using namespace scenes::ui;
 using art::Art;
 
 // The captions of the menu, the HUD and the revive dialog in both arts; the Chinese art is used when the
@@ -41,42 +43,6 @@ const Captions& Words() {
   static const Captions cn{"滚过管道，赢下比赛", "输入你的名字", "点击开始", "皮肤", "升级", "左右滑动控制方向",
                            "赛道", "名次", "复活？", "复活", "不用了"};
   return KXLang::IsCN_OR_TW() && GamePref::sInstance().IsCh() ? cn : en;
-}
-
-SceneObject* Rect(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
-  SceneObject* o = parent->AddChild(name);
-  auto* r = o->AddBehaviour<UIRect>();
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
-  return o;
-}
-
-// A rectangle stretched over its whole parent.
-SceneObject* Fill(SceneObject* parent, const char* name) {
-  SceneObject* o = parent->AddChild(name);
-  auto* r = o->AddBehaviour<UIRect>();
-  r->SetAnchors({0, 0}, {1, 1});
-  r->SetSizeDelta({0, 0});
-  return o;
-}
-
-Image* Pic(SceneObject* parent, const char* name, Vec2 pos, Vec2 size, SpriteRef sprite, Color c = Color::White()) {
-  SceneObject* o = Rect(parent, name, pos, size);
-  auto* im = o->AddBehaviour<Image>();
-  im->sprite = std::move(sprite);
-  im->color = c;
-  im->raycastTarget = false;
-  return im;
-}
-
-Text* Label(SceneObject* parent, const char* name, const std::string& text, Vec2 pos, Vec2 size, int fontSize,
-            Color c, TextAlignment al = TextAlignment::MiddleCenter) {
-  SceneObject* o = Rect(parent, name, pos, size);
-  auto* t = o->AddBehaviour<Text>(text);
-  t->fontSize = fontSize;
-  t->color = c;
-  t->alignment = al;
-  return t;
 }
 
 Button* Btn(SceneObject* parent, const char* name, const char* caption, Vec2 pos, Vec2 size, Color c,

@@ -16,49 +16,15 @@
 #include "game/progression/LevelUp.h"
 #include "game/race/GameKernel.h"
 #include "scenes/Art/Art.h"
+#include "scenes/UiParts.h"
 
 namespace scenes {
 
 namespace {
 
 using namespace engine;
+using namespace scenes::ui;
 using art::Art;
-
-SceneObject* Rect(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size) {
-  SceneObject* o = parent->AddChild(name);
-  auto* r = o->AddBehaviour<UIRect>();
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
-  return o;
-}
-
-SceneObject* Fill(SceneObject* parent, const std::string& name) {
-  SceneObject* o = parent->AddChild(name);
-  auto* r = o->AddBehaviour<UIRect>();
-  r->SetAnchors({0, 0}, {1, 1});
-  r->SetSizeDelta({0, 0});
-  return o;
-}
-
-Image* Pic(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, SpriteRef sprite,
-           Color c = Color::White()) {
-  SceneObject* o = Rect(parent, name, pos, size);
-  auto* im = o->AddBehaviour<Image>();
-  im->sprite = std::move(sprite);
-  im->color = c;
-  im->raycastTarget = false;
-  return im;
-}
-
-Text* Label(SceneObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
-            int fontSize, Color c, TextAlignment al = TextAlignment::MiddleCenter) {
-  SceneObject* o = Rect(parent, name, pos, size);
-  auto* t = o->AddBehaviour<Text>(text);
-  t->fontSize = fontSize;
-  t->color = c;
-  t->alignment = al;
-  return t;
-}
 
 Button* Btn(SceneObject* parent, const std::string& name, const std::string& caption, Vec2 pos, Vec2 size,
             Color c, std::function<void()> onClick, int fontSize = 40) {

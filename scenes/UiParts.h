@@ -1,0 +1,27 @@
+// Small builders for interface objects on the reference screen: a placed rectangle, one stretched over its
+// parent, a picture and a text label. The menu, the HUD and the results are laid out with them.
+#pragma once
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace scenes::ui {
+
+// A rectangle of `size` at `pos` from the parent's centre.
+engine::SceneObject* Rect(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size);
+// A rectangle stretched over its whole parent.
+engine::SceneObject* Fill(engine::SceneObject* parent, const std::string& name);
+// A picture that lets taps through.
+engine::Image* Pic(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
+                   engine::SpriteRef sprite, engine::Color c = engine::Color::White());
+engine::Text* Label(engine::SceneObject* parent, const std::string& name, const std::string& text, engine::Vec2 pos,
+                    engine::Vec2 size, int fontSize, engine::Color c,
+                    engine::TextAlignment al = engine::TextAlignment::MiddleCenter);
+
+}  // namespace scenes::ui
