@@ -173,6 +173,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     RunCallList(kFixedList, kNoFixedUpdate, [this](Behaviour* b) {
+      detail::gBaseFixedUpdateOf = nullptr;
       Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
       return detail::gBaseFixedUpdateOf == b;
     });
@@ -210,6 +211,7 @@ void Engine::RebuildCallLists() {
 
 void Engine::RunUpdates() {
   RunCallList(kUpdateList, kNoUpdate, [this](Behaviour* b) {
+    detail::gBaseUpdateOf = nullptr;
     Guard(b, "Update", [&] { b->Update(); });
     return detail::gBaseUpdateOf == b;
   });
@@ -217,6 +219,7 @@ void Engine::RunUpdates() {
 
 void Engine::RunLate() {
   RunCallList(kLateList, kNoLateUpdate, [this](Behaviour* b) {
+    detail::gBaseLateUpdateOf = nullptr;
     Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
     return detail::gBaseLateUpdateOf == b;
   });
