@@ -66,6 +66,12 @@ class Behaviour {
   bool IsAwake() const { return awake_; }
   bool IsStarted() const { return started_; }
 
+ protected:
+  // Set by a kind of behaviour whose per-frame callbacks are the base ones for good (declared final): the frame
+  // loop then leaves it out from the start, where it would otherwise learn that only by calling it, which a
+  // behaviour on a hidden object never gets.
+  bool noFrameCallbacks_ = false;
+
  private:
   friend class SceneObject;
   friend class Engine;

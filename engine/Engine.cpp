@@ -275,8 +275,12 @@ void Engine::RegisterAwake(Behaviour* b) {
   const auto i = static_cast<std::uint32_t>(live_.size());
   b->liveSlot_ = i;
   live_.push_back(b);
-  liveSkip_.push_back(0);
-  for (auto& l : callIdx_) l.push_back(i);
+  if (b->noFrameCallbacks_) {
+    liveSkip_.push_back(kNoUpdate | kNoFixedUpdate | kNoLateUpdate);
+  } else {
+    liveSkip_.push_back(0);
+    for (auto& l : callIdx_) l.push_back(i);
+  }
   pendingStart_.push_back(b);
 }
 
