@@ -62,6 +62,10 @@ class Behaviour {
   virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}
   virtual void OnDestroy() {}
 
+  // Says that this behaviour's Update has nothing left to do, ever: the frame loop stops calling it (it is not
+  // called again when re-enabled either). The other callbacks go on as before.
+  void LeaveUpdateLoop();
+
   // What the engine has done with this behaviour so far.
   bool IsAwake() const { return awake_; }
   bool IsStarted() const { return started_; }

@@ -284,6 +284,10 @@ void Engine::RegisterAwake(Behaviour* b) {
   pendingStart_.push_back(b);
 }
 
+void Engine::LeaveUpdateLoop(Behaviour* b) {
+  if (b && b->liveSlot_ < live_.size() && live_[b->liveSlot_] == b) liveSkip_[b->liveSlot_] |= kNoUpdate;
+}
+
 void Engine::QueueDestroy(SceneObject* obj) {
   if (obj->pendingDestroy_) return;
   obj->pendingDestroy_ = true;
