@@ -95,7 +95,10 @@ void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
   std::vector<std::uint32_t>& idx = callIdx_[list];
   const size_t n = idx.size();
   size_t keep = 0;
+  // The behaviours lie scattered in memory: ask for the one a few places on while this one runs.
+  constexpr size_t kAhead = 6;
   for (size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) __builtin_prefetch(live_[idx[k + kAhead]]);
     const std::uint32_t i = idx[k];
     if (liveSkip_[i] & skipBit) continue;
     Behaviour* b = live_[i];
