@@ -106,3 +106,34 @@ TEST(CallbackSkip, ABehaviourInTheMemoryOfOneFoundIdleStillRuns) {
     w.Step(1);
   }
 }
+
+namespace {
+// Has two updates' worth of work, then says so; its late callback goes on.
+class TwoUpdates : public Behaviour {
+ public:
+  int updates = 0, late = 0;
+  void Update() override {
+    if (++updates == 2) LeaveUpdateLoop();
+  }
+  void LateUpdate() override { ++late; }
+};
+}  // namespace
+
+TEST(CallbackSkip, ABehaviourThatLeavesTheUpdateLoopIsNotCalledAgainEvenWhenReEnabled) {
+  testing_support::TestWorld w;
+  TwoUpdates* done = nullptr;
+  Ticks* after = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    SceneObject* o = s.CreateObject("O");
+    done = o->AddBehaviour<TwoUpdates>();
+    after = o->AddBehaviour<Ticks>();
+  });
+  w.Step(4);
+  done->SetEnabled(false);
+  w.Step(1);
+  done->SetEnabled(true);
+  w.Step(2);
+  EXPECT_EQ(done->updates, 2);
+  EXPECT_EQ(done->late, 6);
+  EXPECT_EQ(after->updates, 7);  // the one behind it is untouched
+}
