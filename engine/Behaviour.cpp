@@ -27,6 +27,10 @@ void Behaviour::SetEnabled(bool e) {
   }
 }
 
+void Behaviour::LeaveUpdateLoop() {
+  if (Engine* e = Engine::Current()) e->LeaveUpdateLoop(this);
+}
+
 RoutineId Behaviour::StartRoutine(Routine r) { return Engine::Get().StartRoutine(this, std::move(r)); }
 void Behaviour::StopRoutine(RoutineId id) { Engine::Get().StopRoutine(id); }
 void Behaviour::StopAllRoutines() { Engine::Get().StopRoutinesOf(this); }

@@ -62,9 +62,19 @@ class Behaviour {
   virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}
   virtual void OnDestroy() {}
 
+  // Says that this behaviour's Update has nothing left to do, ever: the frame loop stops calling it (it is not
+  // called again when re-enabled either). The other callbacks go on as before.
+  void LeaveUpdateLoop();
+
   // What the engine has done with this behaviour so far.
   bool IsAwake() const { return awake_; }
   bool IsStarted() const { return started_; }
+
+ protected:
+  // Set by a kind of behaviour whose per-frame callbacks are the base ones for good (declared final): the frame
+  // loop then leaves it out from the start, where it would otherwise learn that only by calling it, which a
+  // behaviour on a hidden object never gets.
+  bool noFrameCallbacks_ = false;
 
  private:
   friend class SceneObject;

@@ -95,7 +95,10 @@ void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
   std::vector<std::uint32_t>& idx = callIdx_[list];
   const size_t n = idx.size();
   size_t keep = 0;
+  // The behaviours lie scattered in memory: ask for the one a few places on while this one runs.
+  constexpr size_t kAhead = 6;
   for (size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) __builtin_prefetch(live_[idx[k + kAhead]]);
     const std::uint32_t i = idx[k];
     if (liveSkip_[i] & skipBit) continue;
     Behaviour* b = live_[i];
@@ -173,6 +176,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     RunCallList(kFixedList, kNoFixedUpdate, [this](Behaviour* b) {
+      detail::gBaseFixedUpdateOf = nullptr;
       Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
       return detail::gBaseFixedUpdateOf == b;
     });
@@ -210,6 +214,7 @@ void Engine::RebuildCallLists() {
 
 void Engine::RunUpdates() {
   RunCallList(kUpdateList, kNoUpdate, [this](Behaviour* b) {
+    detail::gBaseUpdateOf = nullptr;
     Guard(b, "Update", [&] { b->Update(); });
     return detail::gBaseUpdateOf == b;
   });
@@ -217,6 +222,7 @@ void Engine::RunUpdates() {
 
 void Engine::RunLate() {
   RunCallList(kLateList, kNoLateUpdate, [this](Behaviour* b) {
+    detail::gBaseLateUpdateOf = nullptr;
     Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
     return detail::gBaseLateUpdateOf == b;
   });
@@ -272,9 +278,17 @@ void Engine::RegisterAwake(Behaviour* b) {
   const auto i = static_cast<std::uint32_t>(live_.size());
   b->liveSlot_ = i;
   live_.push_back(b);
-  liveSkip_.push_back(0);
-  for (auto& l : callIdx_) l.push_back(i);
+  if (b->noFrameCallbacks_) {
+    liveSkip_.push_back(kNoUpdate | kNoFixedUpdate | kNoLateUpdate);
+  } else {
+    liveSkip_.push_back(0);
+    for (auto& l : callIdx_) l.push_back(i);
+  }
   pendingStart_.push_back(b);
+}
+
+void Engine::LeaveUpdateLoop(Behaviour* b) {
+  if (b && b->liveSlot_ < live_.size() && live_[b->liveSlot_] == b) liveSkip_[b->liveSlot_] |= kNoUpdate;
 }
 
 void Engine::QueueDestroy(SceneObject* obj) {

@@ -111,6 +111,8 @@ class Engine {
   void DestroyNow(SceneObject* obj);
   void DestroyBehaviourNow(Behaviour* b);
   void ForgetBehaviour(Behaviour* b);
+  // Behaviour::LeaveUpdateLoop: the update loop drops `b` the next time it comes to it.
+  void LeaveUpdateLoop(Behaviour* b);
   void NotifySceneUnloaded(int sceneId);
   const std::vector<Behaviour*>& LiveBehaviours() const { return live_; }
 

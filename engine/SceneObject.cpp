@@ -210,6 +210,8 @@ void SceneObject::MarkTransformDirty() {
 void SceneObject::MarkSubtreeStale() {
   worldDirty_ = true;
   turnDirty_ = true;
+  // Nothing below was read since the last pass here: spare the walk over children that would all be skipped.
+  if (staleBelow_) return;
   for (auto& c : children_) {
     SceneObject* o = c.get();
     // A fully stale child has a fully stale subtree: nothing below it to tell.
@@ -217,12 +219,14 @@ void SceneObject::MarkSubtreeStale() {
     if (o->watcher_) o->watcher_->PlacementChanged(*o, o->watchCookie_);
     o->MarkSubtreeStale();
   }
+  staleBelow_ = true;
 }
 
 void SceneObject::RecomputeWorld() const {
   const Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
   if (parent_) {
     parent_->UpdateWorld();
+    parent_->staleBelow_ = false;
     worldMatrix_ = parent_->worldMatrix_ * local;
   } else {
     worldMatrix_ = local;
@@ -233,6 +237,7 @@ void SceneObject::RecomputeWorld() const {
 void SceneObject::RecomputeTurn() const {
   if (parent_) {
     parent_->UpdateTurn();
+    parent_->staleBelow_ = false;
     worldRot_ = parent_->worldRot_ * localRot_;
     worldScale_ = Vec3::Scale(localScale_, parent_->worldScale_);
   } else {

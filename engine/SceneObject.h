@@ -238,6 +238,9 @@ class SceneObject {
   bool hasEulerHint_ = false;
   mutable bool worldDirty_ = true;  // worldMatrix_ stale
   mutable bool turnDirty_ = true;   // worldRot_ and worldScale_ stale
+  // Every descendant is fully stale (set by a pass of MarkSubtreeStale, dropped when a child works out a part
+  // of its placement): the next pass need not walk them. False is always safe.
+  mutable bool staleBelow_ = false;
   std::uint64_t transformStamp_ = 0;  // when this object's own transform last changed (a global count)
   mutable Mat4 worldMatrix_{};
   mutable Quat worldRot_{};

@@ -14,8 +14,8 @@ class RenderWorld;
 
 class Renderer : public Behaviour {
  public:
-  Renderer() = default;
-  explicit Renderer(MaterialRef material) : shared_(std::move(material)) {}
+  Renderer() { noFrameCallbacks_ = true; }
+  explicit Renderer(MaterialRef material) : shared_(std::move(material)) { noFrameCallbacks_ = true; }
   ~Renderer() override;
 
   // The material this renderer was given; changing it changes every renderer that shares it.
@@ -34,6 +34,11 @@ class Renderer : public Behaviour {
   virtual const Mesh* DrawMesh() const = 0;
   // The box holding what is drawn, in world space, as the object stands now (empty without a mesh).
   Bounds WorldBounds() const;
+
+  // A renderer only draws: it has no per-frame work, and the frame loop never visits it.
+  void Update() final { Behaviour::Update(); }
+  void FixedUpdate() final { Behaviour::FixedUpdate(); }
+  void LateUpdate() final { Behaviour::LateUpdate(); }
 
   // Joining and leaving the render world; a derived renderer that overrides these calls them.
   void OnEnable() override;

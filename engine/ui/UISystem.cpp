@@ -76,6 +76,23 @@ const std::vector<UISystem::DrawItem>& UISystem::DrawList(const Canvas* c) {
   return e ? e->items : kEmpty;
 }
 
+void UISystem::LateUpdate() {
+  // Without a window nothing draws the lists this frame: the rectangles are still placed now, as the game sees
+  // them, and the lists are made when asked for (the layout goes stale at the end of the frame anyway).
+  if (!Engine::Get().GetBackend().HasWindow()) {
+    PlaceRects();
+    return;
+  }
+  LayoutNow();
+}
+
+void UISystem::PlaceRects() {
+  placeOnly_ = true;
+  for (auto& e : entries_) LayoutCanvas(e);
+  placeOnly_ = false;
+  layoutValid_ = false;
+}
+
 void UISystem::LayoutNow() {
   // Sort orders may change at any time; the list is short.
   SortCanvases();
@@ -100,6 +117,10 @@ void UISystem::LayoutCanvas(CanvasEntry& e) {
 void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot,
                      int clip, bool isRoot) {
   if (!o->ActiveSelf() || o->IsDestroyed()) return;
+  if (placeOnly_) {
+    PlaceUnder(e, o, parentSize, parentPivot, isRoot);
+    return;
+  }
   UIRect* rect = nullptr;
   Graphic* graphic = nullptr;
   bool mask = false;
@@ -147,6 +168,28 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Ve
   // Children of an object without a rectangle measure against nothing, as ParentSize() says.
   if (!rect && !isRoot) size = {};
   for (size_t i = 0, n = o->ChildCount(); i < n; ++i) Visit(e, o->Child(i), world, size, pivot, childClip, false);
+}
+
+void UISystem::PlaceUnder(CanvasEntry& e, SceneObject* o, Vec2 parentSize, Vec2 parentPivot, bool isRoot) {
+  // Visit's walk and size flow, keeping only what moves objects: the first live rectangle on each object.
+  UIRect* rect = nullptr;
+  for (size_t i = 0, n = o->BehaviourCount(); i < n && !rect; ++i) {
+    Behaviour* b = o->BehaviourAt(i);
+    if (!b->IsDestroyed()) rect = detail::BehaviourCast<UIRect>(b);
+  }
+  Vec2 size{}, pivot{0.5f, 0.5f};
+  if (isRoot) {
+    size = e.canvas->CanvasSize();
+    pivot = e.canvas->CanvasPivot();
+  } else if (rect) {
+    size = rect->LayoutUnder(parentSize, parentPivot);
+    pivot = rect->Pivot();
+  }
+  if (!rect && !isRoot) size = {};
+  for (size_t i = 0, n = o->ChildCount(); i < n; ++i) {
+    SceneObject* c = o->Child(i);
+    if (c->ActiveSelf() && !c->IsDestroyed()) PlaceUnder(e, c, size, pivot, false);
+  }
 }
 
 SceneObject* UISystem::Raycast(Vec2 p, Canvas** canvasOut) {

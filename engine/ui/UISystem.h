@@ -2,7 +2,8 @@
 // from the topmost down, and within a canvas the raycast targets from the last drawn down, then delivers
 // press, release, click and drag events to the nearest handling object (PointerEvents.h); then it feeds typed
 // text to the focused entry field. In the late phase it lays the rectangles out top-down and builds each
-// canvas's draw list (what a renderer draws, in order, with screen corners and clipping).
+// canvas's draw list (what a renderer draws, in order, with screen corners and clipping); without a window it
+// only places the rectangles there and builds the lists when they are asked for.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -21,7 +22,7 @@ class UISystem : public System {
  public:
   int Order() const override { return 500; }
   void BeginFrame() override;
-  void LateUpdate() override { LayoutNow(); }
+  void LateUpdate() override;
   void EndOfFrame() override { layoutValid_ = false; }
   void OnBehaviourDestroyed(Behaviour* b) override;
   void OnSceneUnloaded(int) override { layoutValid_ = false; }
@@ -69,6 +70,9 @@ class UISystem : public System {
   CanvasEntry* EntryOf(const Canvas* c);
   void SortCanvases();
   void LayoutCanvas(CanvasEntry& e);
+  // The rectangles' placement alone, as a layout does it, without the draw lists (nobody is there to draw them).
+  void PlaceRects();
+  void PlaceUnder(CanvasEntry& e, SceneObject* o, Vec2 parentSize, Vec2 parentPivot, bool isRoot);
   void Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot, int clip,
              bool isRoot);
   void RoutePointer();
@@ -84,6 +88,7 @@ class UISystem : public System {
   std::uint64_t nextSerial_ = 1;
   bool layoutValid_ = false;
   bool orderDirty_ = true;
+  bool placeOnly_ = false;  // the pass under way moves rectangles only and lists nothing
 
   struct Press {
     bool active = false;

@@ -162,6 +162,7 @@ void ZAAnimator::Update() {
   if (static_cast<double>(self->Position().z) - p->Position().z < dis) {
     Count动画一次 = 1;
     PopUp(self, ZAColor, MyScale);
+    LeaveUpdateLoop();  // popped once and for all: nothing is left to check
   }
 }
 
@@ -181,6 +182,7 @@ void ZAAnimator1::Update() {
   if (self->Position().z - p->Position().z < 780.f) {
     Count动画一次 = 1;
     PopUp(self, ZAColor, MyScale);
+    LeaveUpdateLoop();  // popped once and for all: nothing is left to check
   }
 }
 

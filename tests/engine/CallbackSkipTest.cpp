@@ -78,3 +78,62 @@ TEST(CallbackSkip, BehavioursAddedWhileTheListClosesUpStartOnTheNextFrame) {
   EXPECT_EQ(spawner->made->updates, 3);
   EXPECT_EQ(spawner->made->late, 3);  // nor in that frame's late pass: it starts first
 }
+
+namespace {
+// The same size as Ticks, so that a Ticks made right after one of these is gone is likely to take its memory.
+class IdleOfTicksSize : public Behaviour {
+ public:
+  int unused[3] = {};
+};
+static_assert(sizeof(IdleOfTicksSize) == sizeof(Ticks));
+}  // namespace
+
+TEST(CallbackSkip, ABehaviourInTheMemoryOfOneFoundIdleStillRuns) {
+  testing_support::TestWorld w;
+  SceneObject* o = nullptr;
+  w.LoadScene("t", [&](Scene& s) { o = s.CreateObject("O"); });
+  for (int round = 0; round < 3; ++round) {
+    Behaviour* idle = o->AddBehaviour<IdleOfTicksSize>();
+    w.Step(3);  // long enough for a fixed step too: every loop learns it is idle
+    Destroy(idle);
+    w.Step(1);
+    Ticks* ticks = o->AddBehaviour<Ticks>();
+    w.Step(3);
+    EXPECT_EQ(ticks->updates, 3) << "round " << round;
+    EXPECT_EQ(ticks->late, 3) << "round " << round;
+    EXPECT_GT(ticks->fixed, 0) << "round " << round;
+    Destroy(ticks);
+    w.Step(1);
+  }
+}
+
+namespace {
+// Has two updates' worth of work, then says so; its late callback goes on.
+class TwoUpdates : public Behaviour {
+ public:
+  int updates = 0, late = 0;
+  void Update() override {
+    if (++updates == 2) LeaveUpdateLoop();
+  }
+  void LateUpdate() override { ++late; }
+};
+}  // namespace
+
+TEST(CallbackSkip, ABehaviourThatLeavesTheUpdateLoopIsNotCalledAgainEvenWhenReEnabled) {
+  testing_support::TestWorld w;
+  TwoUpdates* done = nullptr;
+  Ticks* after = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    SceneObject* o = s.CreateObject("O");
+    done = o->AddBehaviour<TwoUpdates>();
+    after = o->AddBehaviour<Ticks>();
+  });
+  w.Step(4);
+  done->SetEnabled(false);
+  w.Step(1);
+  done->SetEnabled(true);
+  w.Step(2);
+  EXPECT_EQ(done->updates, 2);
+  EXPECT_EQ(done->late, 6);
+  EXPECT_EQ(after->updates, 7);  // the one behind it is untouched
+}

@@ -105,3 +105,49 @@ TEST(TransformCache, VersionRisesOnEveryMoveAboveEvenWhileStale) {
   EXPECT_GT(c->TransformVersion(), v);
   ExpectNear(c->Position(), {0, 3, 0});
 }
+
+// Moves and reads in any order over a small tree (repeated moves with nothing read between them, reads deep
+// down after moves high up, reads of one branch only): every read agrees with the placement worked out afresh
+// from the local transforms.
+TEST(TransformCache, AnyMixOfMovesAndReadsAgreesWithAFreshWorkingOut) {
+  testing_support::TestWorld w;
+  std::vector<SceneObject*> nodes;
+  w.LoadScene("t", [&](Scene& s) {
+    SceneObject* root = s.CreateObject("Root");
+    nodes = {root};
+    // Root with two branches, one three deep and one with many leaves (as a racer with its parts).
+    SceneObject* a = root->AddChild("A");
+    SceneObject* b = a->AddChild("B");
+    nodes.push_back(a);
+    nodes.push_back(b);
+    nodes.push_back(b->AddChild("C"));
+    SceneObject* d = root->AddChild("D");
+    nodes.push_back(d);
+    for (int i = 0; i < 4; ++i) nodes.push_back(d->AddChild("Leaf" + std::to_string(i)));
+  });
+  auto fresh = [](const SceneObject* o) {
+    Mat4 m = Mat4::TRS(o->LocalPosition(), o->LocalRotation(), o->LocalScale());
+    for (const SceneObject* p = o->Parent(); p; p = p->Parent())
+      m = Mat4::TRS(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * m;
+    return m.MultiplyPoint({0, 0, 0});
+  };
+  std::uint32_t r = 12345;
+  auto next = [&r](std::uint32_t n) {
+    r = r * 1664525u + 1013904223u;
+    return (r >> 8) % n;
+  };
+  for (int step = 0; step < 2000; ++step) {
+    SceneObject* o = nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+    switch (next(4)) {
+      case 0: o->SetLocalPosition({float(next(20)) - 10, float(next(20)) - 10, float(next(20))}); break;
+      case 1: o->SetLocalEulerAngles({0, float(next(360)), float(next(360))}); break;
+      case 2: (void)o->Rotation(); break;  // the turn part alone
+      default: {
+        const Vec3 got = o->Position(), want = fresh(o);
+        ASSERT_NEAR(got.x, want.x, 1e-3f) << "step " << step << " " << o->Path();
+        ASSERT_NEAR(got.y, want.y, 1e-3f) << "step " << step << " " << o->Path();
+        ASSERT_NEAR(got.z, want.z, 1e-3f) << "step " << step << " " << o->Path();
+      }
+    }
+  }
+}

@@ -133,3 +133,47 @@ TEST(CanvasScaler, MatchBlendsWidthAndHeightOnALogScale) {
   fixed.scaleFactor = 2;
   EXPECT_EQ(fixed.ComputeScaleFactor({450, 800}), 2);
 }
+
+namespace {
+// Reads where a rectangle's transform stands when the frame's updates run, before that frame's layout.
+class PositionReader : public Behaviour {
+ public:
+  SceneObject* watched = nullptr;
+  Vec3 seen{};
+  void Update() override { seen = watched->LocalPosition(); }
+};
+}  // namespace
+
+TEST(UIRect, WithoutAWindowTheLatePassStillPlacesRectanglesAndTheListsComeWhenAskedFor) {
+  TestWorld world;
+  ASSERT_FALSE(world.E().GetBackend().HasWindow());
+  UIRect *panel = nullptr, *pinned = nullptr;
+  Canvas* canvas = nullptr;
+  PositionReader* reader = nullptr;
+  world.LoadScene("ui", [&](Scene& s) {
+    SceneObject* c = uitest::MakeCanvas(s, "Canvas");
+    canvas = c->GetBehaviour<Canvas>();
+    panel = uitest::AddRect(c, "Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    // Pinned to the panel's top-right corner: it moves when the panel grows, through the layout alone.
+    pinned = uitest::AddRect(panel->Object(), "Pin", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    uitest::AddImage(c, "Picture", {0, 0}, {50, 50});
+    reader = s.CreateObject("Reader")->AddBehaviour<PositionReader>();
+    reader->watched = pinned->Object();
+  });
+  world.Step();
+  // The panel grows after this frame's updates (a frame hook): the pin is placed by the late pass of the
+  // same frame, so the next frame's updates see it moved.
+  bool grown = false;
+  world.E().AddFrameHook([&] {
+    if (!grown) panel->SetSizeDelta({600, 200});
+    grown = true;
+  });
+  world.Step();
+  world.Step();
+  EXPECT_EQ(reader->seen, (Vec3{300, 100, 0}));  // (200, 100) under the 400-wide panel
+  // The draw lists are made in full when asked for: the canvas, the panel, the pin and the picture.
+  const auto& list = world.E().GetSystem<UISystem>().DrawList(canvas);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[2].object, pinned->Object());
+  EXPECT_NE(list[3].graphic, nullptr);
+}
