@@ -489,14 +489,19 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     }
     // The broadphase box covers the whole path since the last step, so the pair list already holds every
     // piece a sweep could meet and sweeps need no query of their own.
-    // The shape turned as it is now but standing where the last step left it is the same box moved back, so one
-    // shape query serves both ends (the margin below covers the rounding of the move).
+    // The shape's box is its placement's origin plus or minus an extent that only the turn decides, so one shape
+    // query at the origin serves both ends of the path, with the very sums a query at each end would make.
     btVector3 lo, hi;
-    p.shape->getAabb(t, lo, hi);
-    if (!p.fresh) {
-      const btVector3 back = ToBt(p.stepCenter - p.center);
-      lo.setMin(lo + back);
-      hi.setMax(hi + back);
+    {
+      btVector3 negExtent, extent;
+      p.shape->getAabb(btTransform(t.getBasis(), btVector3(0, 0, 0)), negExtent, extent);
+      lo = t.getOrigin() + negExtent;
+      hi = t.getOrigin() + extent;
+      if (!p.fresh) {
+        const btVector3 from = ToBt(p.stepCenter);
+        lo.setMin(from + negExtent);
+        hi.setMax(from + extent);
+      }
     }
     const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
     lo -= margin;
