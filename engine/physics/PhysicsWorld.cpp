@@ -604,9 +604,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   void Sync(Proxy& p) {
     const SceneObject* o = p.owner->Object();
     // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
-    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && o->TransformVersion() == p.syncedVersion) return;
+    const std::uint64_t version = o->TransformVersion();
+    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
     p.syncedObj = o;
-    p.syncedVersion = o->TransformVersion();
+    p.syncedVersion = version;
     Placement now = PlacementOf(o);
     if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
     if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
@@ -759,11 +760,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     sweeps = 0;
     slots2D.clear();
     // Only colliders placed anew since the last step can have moved: the rest keep their pairs as they were.
+    // Every move queues its colliders, so once the queue is placed the touched ones are all up to date.
     SyncQueued(0, true);
     for (size_t i = 0; i < touchedSlots.size(); ++i) {
       Proxy& p = proxies[static_cast<size_t>(touchedSlots[i])];
       if (!p.owner) continue;
-      Sync(p);
       p.moved = p.fresh || p.changedSinceStep || !(p.synced == p.step);
       // Within half its own width a shape cannot step over anything unseen.
       p.swept = p.c3 && p.moved && !p.fresh && Vec3::Distance(p.center, p.stepCenter) > p.minHalfWidth * 0.5f;
