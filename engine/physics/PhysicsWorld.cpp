@@ -308,9 +308,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       int slot = o->getUserIndex();
-      const SceneObject* on = impl->rayFilter[static_cast<size_t>(slot)].obj3;
-      if (!on || (Layers::Mask(on->Layer()) & mask) == 0) return true;
       const Proxy& p = impl->proxies[static_cast<size_t>(slot)];
+      if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) return true;
       ShapeHit h;
       if (!impl->RayShape(p, origin, dir, all ? length : static_cast<float>(m_lambda_max), h)) return true;
       auto& hits = impl->rayHits;
@@ -345,13 +344,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
 
   PhysicsWorld* self = nullptr;
   std::vector<Proxy> proxies;
-  // What a ray needs to pass over a slot, packed apart from the proxies: the rays of every racer in every frame
-  // check each waiting mover's layer, and the large proxies would cost a cache miss apiece.
-  struct RayFilter {
-    const SceneObject* obj3 = nullptr;  // the object of a 3D collider
-    bool live = false;                  // the slot holds a collider
-  };
-  std::vector<RayFilter> rayFilter;
 
   std::vector<int> freeSlots;
   std::vector<int> heldSlots;  // freed while contacts were being delivered: reused after delivery
@@ -647,12 +639,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     size_t keep = 0;
     for (size_t i = 0; i < dirtySlots.size(); ++i) {
       const int slot = dirtySlots[i];
-      const RayFilter& f = rayFilter[static_cast<size_t>(slot)];
-      if (!all && f.live && (!f.obj3 || (Layers::Mask(f.obj3->Layer()) & mask) == 0)) {
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (!all && p.owner && (!p.c3 || (Layers::Mask(p.owner->Object()->Layer()) & mask) == 0)) {
         dirtySlots[keep++] = slot;
         continue;
       }
-      Proxy& p = proxies[static_cast<size_t>(slot)];
       p.queued = false;
       if (p.owner) Sync(p);
     }
@@ -699,7 +690,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     } else {
       slot = static_cast<int>(proxies.size());
       proxies.emplace_back();
-      rayFilter.emplace_back();
       // Every slot may come free at once (a course torn down in one frame): the free lists grow with the
       // slots here rather than in the frames that destroy.
       freeSlots.reserve(proxies.capacity());
@@ -710,7 +700,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.c3 = dynamic_cast<Collider*>(c);
     p.c2 = p.c3 ? nullptr : dynamic_cast<Collider2D*>(c);
     if (p.c2) ++registered2D;
-    rayFilter[static_cast<size_t>(slot)] = {p.c3 ? c->Object() : nullptr, true};
     p.fresh = true;
     p.shapeDirty = true;
     p.changedSinceStep = true;
@@ -743,7 +732,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.owner = nullptr;
     p.c3 = nullptr;
     p.c2 = nullptr;
-    rayFilter[static_cast<size_t>(slot)] = {};
     p.bodyRoot = nullptr;
     p.synced = {};
     p.padded = false;
