@@ -481,13 +481,19 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     }
     // The broadphase box covers the whole path since the last step, so the pair list already holds every
     // piece a sweep could meet and sweeps need no query of their own.
+    // The shape's box is its placement's origin plus or minus an extent that only the turn decides, so one shape
+    // query at the origin serves both ends of the path, with the very sums a query at each end would make.
     btVector3 lo, hi;
-    p.shape->getAabb(t, lo, hi);
-    if (!p.fresh) {
-      btVector3 lo2, hi2;
-      p.shape->getAabb(btTransform(t.getBasis(), ToBt(p.stepCenter)), lo2, hi2);
-      lo.setMin(lo2);
-      hi.setMax(hi2);
+    {
+      btVector3 negExtent, extent;
+      p.shape->getAabb(btTransform(t.getBasis(), btVector3(0, 0, 0)), negExtent, extent);
+      lo = t.getOrigin() + negExtent;
+      hi = t.getOrigin() + extent;
+      if (!p.fresh) {
+        const btVector3 from = ToBt(p.stepCenter);
+        lo.setMin(from + negExtent);
+        hi.setMax(from + extent);
+      }
     }
     const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
     lo -= margin;
@@ -590,9 +596,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   void Sync(Proxy& p) {
     const SceneObject* o = p.owner->Object();
     // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
-    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && o->TransformVersion() == p.syncedVersion) return;
+    const std::uint64_t version = o->TransformVersion();
+    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
     p.syncedObj = o;
-    p.syncedVersion = o->TransformVersion();
+    p.syncedVersion = version;
     Placement now = PlacementOf(o);
     if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
     if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
@@ -741,11 +748,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     sweeps = 0;
     slots2D.clear();
     // Only colliders placed anew since the last step can have moved: the rest keep their pairs as they were.
+    // Every move queues its colliders, so once the queue is placed the touched ones are all up to date.
     SyncQueued(0, true);
     for (size_t i = 0; i < touchedSlots.size(); ++i) {
       Proxy& p = proxies[static_cast<size_t>(touchedSlots[i])];
       if (!p.owner) continue;
-      Sync(p);
       p.moved = p.fresh || p.changedSinceStep || !(p.synced == p.step);
       // Within half its own width a shape cannot step over anything unseen.
       p.swept = p.c3 && p.moved && !p.fresh && Vec3::Distance(p.center, p.stepCenter) > p.minHalfWidth * 0.5f;
