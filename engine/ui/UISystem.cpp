@@ -114,6 +114,17 @@ void UISystem::LayoutCanvas(CanvasEntry& e) {
   Visit(e, root, parentWorld, {}, {0.5f, 0.5f}, -1, true);
 }
 
+void UISystem::SizeUnder(const CanvasEntry& e, UIRect* rect, bool isRoot, Vec2 parentSize, Vec2 parentPivot,
+                         Vec2& size, Vec2& pivot) {
+  if (isRoot) {
+    size = e.canvas->CanvasSize();
+    pivot = e.canvas->CanvasPivot();
+  } else if (rect) {
+    size = rect->LayoutUnder(parentSize, parentPivot);
+    pivot = rect->Pivot();
+  }
+}
+
 void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot,
                      int clip, bool isRoot) {
   if (!o->ActiveSelf() || o->IsDestroyed()) return;
@@ -141,13 +152,7 @@ void UISystem::Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Ve
   }
   // Sizes flow down: a child's size follows from its parent's, computed once per object.
   Vec2 size{}, pivot{0.5f, 0.5f};
-  if (isRoot) {
-    size = e.canvas->CanvasSize();
-    pivot = e.canvas->CanvasPivot();
-  } else if (rect) {
-    size = rect->LayoutUnder(parentSize, parentPivot);
-    pivot = rect->Pivot();
-  }
+  SizeUnder(e, rect, isRoot, parentSize, parentPivot, size, pivot);
   Mat4 world = e.projects ? parentWorld * o->LocalMatrix() : Mat4{};
   int childClip = clip;
   if (rect) {
@@ -178,13 +183,7 @@ void UISystem::PlaceUnder(CanvasEntry& e, SceneObject* o, Vec2 parentSize, Vec2 
     if (!b->IsDestroyed()) rect = detail::BehaviourCast<UIRect>(b);
   }
   Vec2 size{}, pivot{0.5f, 0.5f};
-  if (isRoot) {
-    size = e.canvas->CanvasSize();
-    pivot = e.canvas->CanvasPivot();
-  } else if (rect) {
-    size = rect->LayoutUnder(parentSize, parentPivot);
-    pivot = rect->Pivot();
-  }
+  SizeUnder(e, rect, isRoot, parentSize, parentPivot, size, pivot);
   if (!rect && !isRoot) size = {};
   for (size_t i = 0, n = o->ChildCount(); i < n; ++i) {
     SceneObject* c = o->Child(i);

@@ -72,6 +72,10 @@ class UISystem : public System {
   void LayoutCanvas(CanvasEntry& e);
   // The rectangles' placement alone, as a layout does it, without the draw lists (nobody is there to draw them).
   void PlaceRects();
+  // An object's size and pivot under its parent's: the canvas's at the root, else its rectangle's (placing it);
+  // without a rectangle both stay as they came.
+  static void SizeUnder(const CanvasEntry& e, UIRect* rect, bool isRoot, Vec2 parentSize, Vec2 parentPivot,
+                        Vec2& size, Vec2& pivot);
   void PlaceUnder(CanvasEntry& e, SceneObject* o, Vec2 parentSize, Vec2 parentPivot, bool isRoot);
   void Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot, int clip,
              bool isRoot);
