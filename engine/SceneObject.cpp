@@ -201,6 +201,7 @@ std::uint64_t gTransformStamps = 0;
 
 void SceneObject::MarkTransformDirty() {
   transformStamp_ = ++gTransformStamps;
+  if (parent_) parent_->childMoved_ = true;
   // The watcher hears of every change of the object itself, and of each time an ancestor's change finds the
   // object's placement read since it last went stale (an object fully stale already has been reported).
   if (watcher_) watcher_->PlacementChanged(*this, watchCookie_);

@@ -115,6 +115,14 @@ class SceneObject {
     for (const SceneObject* o = parent_; o; o = o->parent_) v = std::max(v, o->transformStamp_);
     return v;
   }
+  // Whether one of this object's children changed its own placement (moving to or from this parent included)
+  // since the last call: an owner may keep what it read off its children until then (its own moves and its ancestors' show in
+  // TransformVersion).
+  bool TakeChildMoved() {
+    const bool moved = childMoved_;
+    childMoved_ = false;
+    return moved;
+  }
   // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
   // re-read only the objects that moved (the physics world watches the objects carrying its colliders). The
   // cookie is the watcher's own. A null watcher stops the watch.
@@ -241,6 +249,7 @@ class SceneObject {
   // Every descendant is fully stale (set by a pass of MarkSubtreeStale, dropped when a child works out a part
   // of its placement): the next pass need not walk them. False is always safe.
   mutable bool staleBelow_ = false;
+  bool childMoved_ = false;  // see TakeChildMoved
   std::uint64_t transformStamp_ = 0;  // when this object's own transform last changed (a global count)
   mutable Mat4 worldMatrix_{};
   mutable Quat worldRot_{};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/anim/Tween.h"
 #include "engine/fx/ParticleSystem.h"
@@ -81,7 +82,23 @@ bool BurstGradient(int s, engine::Gradient& out) {
 
 // ---- piece ----
 
-void ZA::Start() { ZAPrefab = FindCatalogue(); }
+namespace {
+
+// The root of this piece's obstacle, when it runs its pieces' checks.
+ZACollision* DrivingRoot(engine::SceneObject* piece) {
+  engine::SceneObject* root = piece->Parent();
+  return root ? root->GetBehaviour<ZACollision>() : nullptr;
+}
+
+}  // namespace
+
+void ZA::Start() {
+  ZAPrefab = FindCatalogue();
+  if (ZACollision* root = DrivingRoot(Object())) {
+    root->Drive(this);
+    LeaveUpdateLoop();
+  }
+}
 
 void ZA::Update() {
   GameKernel* gk = FindKernel(kernel_);
@@ -138,52 +155,102 @@ void ZACollision::Start() {
   Count颜色 = engine::Random::Range(0, n);
 }
 
+void ZACollision::Drive(ZA* piece) { pieces_.emplace_back(piece); }
+
+void ZACollision::Drive(ZAPopUp* popUp) {
+  popUps_.push_back({popUp, popUp->Player, popUp->Reach(), popUp->Object()->Position().z});
+}
+
+void ZACollision::Release(ZAPopUp* popUp) {
+  std::erase_if(popUps_, [popUp](const Waiting& w) { return w.popUp == popUp; });
+}
+
+void ZACollision::Update() {
+  // Each piece's own rule, once for all of them: in the menu state the first piece that would run destroys
+  // its parent, and the rest have nothing left to do.
+  GameKernel* gk = pieces_.empty() ? nullptr : FindKernel(kernel_);
+  if (gk && gk->Gc == GameCondition::main)
+    for (auto& h : pieces_)
+      if (ZA* piece = h.Get(); piece && piece->IsActiveAndEnabled()) {
+        if (engine::SceneObject* parent = piece->Object()->Parent()) engine::Destroy(parent);
+        break;
+      }
+  if (popUps_.empty()) return;
+  // The pop-ups' checks, each as the piece would make it in its own update.
+  engine::SceneObject* self = Object();
+  const std::uint64_t version = self->TransformVersion();
+  if (self->TakeChildMoved() || version != placedVersion_) {
+    placedVersion_ = version;
+    for (Waiting& w : popUps_) w.z = w.popUp->Object()->Position().z;
+  }
+  engine::SceneObject* player = nullptr;
+  float playerZ = 0;
+  size_t keep = 0;
+  for (size_t i = 0; i < popUps_.size(); ++i) {
+    const Waiting& w = popUps_[i];
+    bool done = false;
+    if (engine::SceneObject* p = w.player.Get()) {
+      if (p != player) {
+        player = p;
+        playerZ = p->Position().z;
+      }
+      // A hair of slack over the reach: the exact test below decides.
+      if (static_cast<double>(w.z) - playerZ < w.reach + 1.0 + std::fabs(w.z) * 1e-6) {
+        ZAPopUp* u = w.popUp;
+        done = u->Count动画一次 != 0;
+        if (!done && u->Enabled() && u->Object()->ActiveInHierarchy() && u->Due(w.z, playerZ)) {
+          engine::Engine::Get().Guard(u, "Update", [u] { u->Pop(); });
+          done = true;
+        }
+      }
+    }
+    if (!done) popUps_[keep++] = w;
+  }
+  popUps_.resize(keep);
+}
+
 // ---- pop-ups ----
 
-void ZAAnimator::Start() {
+void ZAPopUp::Start() {
   ZAColor = FindCatalogue();
   engine::SceneObject* self = Object();
   MyScale = self->LocalScale();
   self->SetLocalScale(engine::Vec3{0, 0, 0});
   Player = engine::Find("Player");
-  if (engine::SceneObject* parent = self->Parent()) {
+  if (ZACollision* root = DrivingRoot(self)) {
+    root_ = root;
+    root->Drive(this);
+    LeaveUpdateLoop();
+  }
+}
+
+// Runs only for a piece outside an obstacle root; the root checks its own pieces.
+void ZAPopUp::Update() {
+  if (Count动画一次 != 0) return;
+  engine::SceneObject* p = Player.Get();
+  if (!p) return;
+  if (Due(Object()->Position().z, p->Position().z)) Pop();
+}
+
+void ZAPopUp::Pop() {
+  Count动画一次 = 1;
+  PopUp(Object(), ZAColor, MyScale);
+  LeaveUpdateLoop();  // popped once and for all: nothing is left to check
+}
+
+void ZAPopUp::OnDestroy() {
+  if (ZACollision* root = root_.Get()) root->Release(this);
+}
+
+void ZAAnimator::Start() {
+  // The distance first: the root reads it when the piece hands its check over.
+  if (engine::SceneObject* parent = Object()->Parent()) {
     float z = parent->LocalScale().z;
     if (Near(z, 10)) dis = 980;
     else if (Near(z, 30)) dis = 1180;
     else if (Near(z, 50)) dis = 1380;
   }
-}
-
-void ZAAnimator::Update() {
-  if (Count动画一次 != 0) return;
-  engine::SceneObject* p = Player.Get();
-  if (!p) return;
-  engine::SceneObject* self = Object();
-  if (static_cast<double>(self->Position().z) - p->Position().z < dis) {
-    Count动画一次 = 1;
-    PopUp(self, ZAColor, MyScale);
-    LeaveUpdateLoop();  // popped once and for all: nothing is left to check
-  }
-}
-
-void ZAAnimator1::Start() {
-  ZAColor = FindCatalogue();
-  engine::SceneObject* self = Object();
-  MyScale = self->LocalScale();
-  self->SetLocalScale(engine::Vec3{0, 0, 0});
-  Player = engine::Find("Player");
-}
-
-void ZAAnimator1::Update() {
-  if (Count动画一次 != 0) return;
-  engine::SceneObject* p = Player.Get();
-  if (!p) return;
-  engine::SceneObject* self = Object();
-  if (self->Position().z - p->Position().z < 780.f) {
-    Count动画一次 = 1;
-    PopUp(self, ZAColor, MyScale);
-    LeaveUpdateLoop();  // popped once and for all: nothing is left to check
-  }
+  ZAPopUp::Start();
 }
 
 // ---- spinner ----

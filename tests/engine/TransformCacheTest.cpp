@@ -106,6 +106,32 @@ TEST(TransformCache, VersionRisesOnEveryMoveAboveEvenWhileStale) {
   ExpectNear(c->Position(), {0, 3, 0});
 }
 
+// The child-moved flag: raised by a child's own change (a move, a new parent either way), not by a
+// grandchild's or by the parent's own; taken once.
+TEST(TransformCache, ChildMovedFlagTellsAParentOfItsChildrenOnly) {
+  testing_support::TestWorld w;
+  SceneObject *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    a = s.CreateObject("A");
+    b = a->AddChild("B");
+    c = b->AddChild("C");
+    d = s.CreateObject("D");
+  });
+  a->TakeChildMoved();
+  b->TakeChildMoved();
+  d->TakeChildMoved();
+  c->SetLocalPosition({1, 0, 0});
+  EXPECT_TRUE(b->TakeChildMoved());
+  EXPECT_FALSE(b->TakeChildMoved());  // taken
+  EXPECT_FALSE(a->TakeChildMoved());  // a grandchild
+  b->SetLocalScale({2, 2, 2});
+  EXPECT_TRUE(a->TakeChildMoved());
+  EXPECT_FALSE(b->TakeChildMoved());  // its own change
+  c->SetParent(d, true);
+  EXPECT_TRUE(b->TakeChildMoved());  // the one it lost
+  EXPECT_TRUE(d->TakeChildMoved());  // the one it gained
+}
+
 // Moves and reads in any order over a small tree (repeated moves with nothing read between them, reads deep
 // down after moves high up, reads of one branch only): every read agrees with the placement worked out afresh
 // from the local transforms.

@@ -175,6 +175,32 @@ TEST_F(ObstacleTest, SecondPopUpUsesAFixedDistance) {
   EXPECT_EQ(anim->Count动画一次, 1);
 }
 
+// The root checks its pieces' pop-ups with their places remembered: a piece or an obstacle moved after the
+// start pops by where it is now, and a piece taken away leaves the others popping.
+TEST_F(ObstacleTest, PopUpsFollowPiecesAndObstaclesMovedAfterTheStart) {
+  gk->Gc = GameCondition::Count_down;
+  for (bool moveRoot : {false, true}) {
+    SceneObject* piece = Obstacle(6000);
+    SceneObject* other = Tagged("Piece2", "ZA", piece->Parent(), {0, -27, 6000});
+    other->AddBehaviour<ZAAnimator>();
+    w.Step();
+    auto* anim = piece->GetBehaviour<ZAAnimator>();
+    if (moveRoot) piece->Parent()->SetPosition({0, 0, 4000});
+    else piece->SetPosition({0, -27, 4000});
+    Destroy(other);
+    w.Step();
+    racer->SetPosition({0, -27, 4000 - 881});
+    w.Step();
+    EXPECT_EQ(anim->Count动画一次, 0) << moveRoot;
+    racer->SetPosition({0, -27, 4000 - 879});
+    w.Step();
+    EXPECT_EQ(anim->Count动画一次, 1) << moveRoot;
+    Destroy(piece->Parent());
+    racer->SetPosition({0, -27, 0});
+    w.Step();
+  }
+}
+
 TEST_F(ObstacleTest, ColoursAreSharedUpToLevelNineAndOwnFromLevelTen) {
   for (int level : {9, 10}) {
     GamePref::sInstance().Level(level);
