@@ -5,7 +5,7 @@
 
 namespace engine {
 
-Behaviour::Behaviour() : life_(std::make_shared<detail::Life>()) {}
+Behaviour::Behaviour() : life_(detail::NewLife()) {}
 
 Behaviour::~Behaviour() { life_->alive = false; }
 

@@ -10,6 +10,9 @@ namespace detail {
 struct Life {
   bool alive = true;
 };
+// A new life token. Tokens are drawn from one dense pool rather than scattered over the heap: the frame loop
+// and the game check thousands of handles a frame, and packed tokens stay in the cache.
+std::shared_ptr<Life> NewLife();
 }  // namespace detail
 
 template <class T>

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(std::string name) : name_(std::move(name)), life_(std::make_shared<detail::Life>()) {}
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), life_(detail::NewLife()) {}
 
 SceneObject::~SceneObject() {
   // Children and behaviours go with their object; their life tokens are cleared by DestroyTree beforehand
