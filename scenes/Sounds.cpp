@@ -133,8 +133,15 @@ float SoundPeak(const std::string& name) {
 }
 
 void RegisterSounds(Resources& res) {
+  // Made once per run: the clips never change, and every engine of a run (the tests make many) shares them.
+  static const std::vector<AudioClipRef> clips = [] {
+    std::vector<AudioClipRef> made;
+    for (const char* n : kSoundNames) made.push_back(Make(n));
+    return made;
+  }();
+  size_t i = 0;
   for (const char* n : kSoundNames) {
-    AudioClipRef clip = Make(n);
+    AudioClipRef clip = clips[i++];
     bool music = std::string(n) == "bgm";
     res.Add<AudioClip>(std::string("Music/") + n, clip);
     res.AddTemplate(std::string("Music/") + n, [clip, music](SceneObject& root) {
