@@ -88,11 +88,15 @@ struct Piece {
 // Half the diagonal of the collider's shape in world units: no part of it lies farther from its centre.
 float Reach(const engine::Collider& c) {
   engine::Vec3 h{};
-  if (auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) {
-    h = b->Size() * 0.5f;
-  } else if (auto* s = dynamic_cast<const engine::SphereCollider*>(&c)) {
+  // The kind tells the shape at once: this runs for every piece of the course several times a second.
+  using Kind = engine::Collider::ShapeKind;
+  if (c.Kind() == Kind::Box) {
+    h = static_cast<const engine::BoxCollider&>(c).Size() * 0.5f;
+  } else if (c.Kind() == Kind::Sphere) {
+    const auto* s = static_cast<const engine::SphereCollider*>(&c);
     h = engine::Vec3{s->Radius(), s->Radius(), s->Radius()};
-  } else if (auto* cap = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+  } else if (c.Kind() == Kind::Capsule) {
+    const auto* cap = static_cast<const engine::CapsuleCollider*>(&c);
     const float r = cap->Radius(), hh = std::max(r, cap->Height() * 0.5f);
     h = engine::Vec3{r, r, r};
     if (cap->Direction() == 0) h.x = hh;
@@ -109,15 +113,19 @@ bool PieceOf(const engine::Collider& c, Piece& out) {
   engine::Mat4 m = o->WorldMatrix();
   engine::Vec3 pts[8];
   int n = 0;
-  if (auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) {
+  using Kind = engine::Collider::ShapeKind;
+  if (c.Kind() == Kind::Box) {
+    const auto* b = static_cast<const engine::BoxCollider*>(&c);
     engine::Vec3 h = b->Size() * 0.5f;
     for (int i = 0; i < 8; ++i)
       pts[n++] = m.MultiplyPoint(b->Center() + engine::Vec3{i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z});
-  } else if (auto* s = dynamic_cast<const engine::SphereCollider*>(&c)) {
+  } else if (c.Kind() == Kind::Sphere) {
+    const auto* s = static_cast<const engine::SphereCollider*>(&c);
     float r = s->Radius();
     for (int i = 0; i < 8; ++i)
       pts[n++] = m.MultiplyPoint(s->Center() + engine::Vec3{i & 1 ? r : -r, i & 2 ? r : -r, i & 4 ? r : -r});
-  } else if (auto* cap = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+  } else if (c.Kind() == Kind::Capsule) {
+    const auto* cap = static_cast<const engine::CapsuleCollider*>(&c);
     float r = cap->Radius(), hh = std::max(r, cap->Height() * 0.5f);
     engine::Vec3 h{r, r, r};
     if (cap->Direction() == 0) h.x = hh;
@@ -368,8 +376,11 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
     // scaled), is not worth its eight corners; long wall pieces reach far from their centres.
     if (const engine::SceneObject* o = c->Object()) {
       const float cz = o->TransformPoint(c->Center()).z - pos.z;
-      const float reach = Reach(*c);
-      if (cz + reach < -7.f || cz - reach > look + 1.f) continue;
+      // A centre inside the window keeps the piece whatever its reach.
+      if (!(cz >= -7.f && cz <= look + 1.f)) {
+        const float reach = Reach(*c);
+        if (cz + reach < -7.f || cz - reach > look + 1.f) continue;
+      }
     }
     Piece piece;
     if (!PieceOf(*c, piece)) continue;
