@@ -30,6 +30,8 @@ btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 constexpr float kMinExtent = 1e-4f;
 // Rays longer than this lose precision; nothing in a course is that far away.
 constexpr float kMaxRayLength = 1e6f;
+// How far past the best hit so far (relative to its distance) a nearest-hit ray still takes candidates.
+constexpr float kRayTieSlack = 1e-4f;
 // Broadphase boxes are this much larger than their shapes, so that touching shapes always pair up.
 constexpr float kAabbMargin = 0.02f;
 // How many steps of its latest motion a moving collider's broadphase box reaches ahead (more costs the ray
@@ -297,8 +299,15 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Vec3 normal;
   };
 
+  // The nearest hit, and among hits at the very same distance (pieces sharing a face) the lowest slot, so that
+  // the answer never depends on the order in which the broadphase tree hands out its candidates.
+  static bool Before(const RayHit& a, const RayHit& b) {
+    return a.distance < b.distance || (a.distance == b.distance && a.slot < b.slot);
+  }
+
   // Candidates come from the broadphase tree; each is tested against its exact shape. For the nearest hit
-  // the ray is shortened as hits come in, which prunes the rest of the tree.
+  // the ray is shortened as hits come in, which prunes the rest of the tree; it is cut a hair beyond the best
+  // hit, so a candidate tied with it still comes up and the exact comparison above decides.
   struct RayCandidates : btBroadphaseRayCallback {
     Impl* impl = nullptr;
     Vec3 origin{}, dir{};
@@ -313,12 +322,13 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       ShapeHit h;
       if (!impl->RayShape(p, origin, dir, all ? length : static_cast<float>(m_lambda_max), h)) return true;
       auto& hits = impl->rayHits;
+      const RayHit found{h.t, slot, h.normal};
       if (all) {
-        hits.push_back({h.t, slot, h.normal});
-      } else {
-        if (hits.empty()) hits.push_back({h.t, slot, h.normal});
-        else if (h.t < hits[0].distance) hits[0] = {h.t, slot, h.normal};
-        m_lambda_max = h.t;
+        hits.push_back(found);
+      } else if (hits.empty() || Before(found, hits[0])) {
+        if (hits.empty()) hits.push_back(found);
+        else hits[0] = found;
+        m_lambda_max = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
       }
       return true;
     }
@@ -896,8 +906,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     }
     cb.m_lambda_max = length;
     broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    std::sort(rayHits.begin(), rayHits.end(),
-              [](const RayHit& a, const RayHit& b) { return a.distance < b.distance; });
+    std::sort(rayHits.begin(), rayHits.end(), Before);
   }
 
   RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayHit& h) const {

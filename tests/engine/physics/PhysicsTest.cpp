@@ -427,3 +427,57 @@ TEST_F(PhysicsTest, PairsNearAndFarFromTouchingMeetOnlyWhenTheShapesDo) {
       w.Step();
     }
 }
+
+// Two pieces sharing a face meet a ray along that face at the very same distance with the same normal. The
+// lower slot (in a fresh world, the collider added first) wins, whichever side it stands on and however the
+// broadphase tree got shaped: by neighbours added after, by steps that settle the pieces, by a move and back.
+TEST(PhysicsTieTest, RayHitsAtTheSameDistanceGoToTheLowerSlotWhateverTheTree) {
+  struct Case {
+    bool leftFirst;
+    int neighbours;
+    int steps;
+    bool shake;  // the later piece moves away and back before the cast
+  };
+  int n = 0;
+  for (bool leftFirst : {true, false})
+    for (int neighbours : {0, 5, 40})
+      for (int steps : {0, 3})
+        for (bool shake : {false, true}) {
+          const Case c{leftFirst, neighbours, steps, shake};
+          SCOPED_TRACE(testing::Message() << "case " << n++ << ": " << (c.leftFirst ? "left" : "right")
+                                          << " first, " << c.neighbours << " neighbours, " << c.steps
+                                          << " steps, shake " << c.shake);
+          TestWorld w;
+          w.LoadScene("s", [](Scene&) {});
+          auto piece = [](const char* name, float x) {
+            SceneObject* o = SceneObject::Create(name);
+            o->SetPosition({x, 0, 10});
+            o->AddBehaviour<BoxCollider>(Vec3{1, 2, 2});
+            return o;
+          };
+          SceneObject* first = piece(c.leftFirst ? "Left" : "Right", c.leftFirst ? -0.5f : 0.5f);
+          SceneObject* second = piece(c.leftFirst ? "Right" : "Left", c.leftFirst ? 0.5f : -0.5f);
+          for (int i = 0; i < c.neighbours; ++i) {
+            SceneObject* o = SceneObject::Create("Neighbour");
+            o->SetPosition({3.f + static_cast<float>(i % 5), static_cast<float>(i / 5) - 4.f, 4.f + static_cast<float>(i)});
+            o->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+          }
+          w.Step(c.steps);
+          if (c.shake) {
+            const Vec3 at = second->Position();
+            second->SetPosition(at + Vec3{0, 30, 0});
+            w.Step();
+            second->SetPosition(at);
+          }
+          RaycastHit hit;
+          ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+          EXPECT_EQ(hit.Object(), first);
+          EXPECT_EQ(hit.distance, 9.f);
+          std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+          ASSERT_EQ(all.size(), 2u);
+          EXPECT_EQ(all[0].Object(), first);
+          EXPECT_EQ(all[1].Object(), second);
+          EXPECT_EQ(all[0].distance, all[1].distance);
+          EXPECT_EQ(all[0].normal, all[1].normal);
+        }
+}
