@@ -66,7 +66,13 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromContainer() {
       }
     return nullptr;
   };
-  if (parent_) return take(parent_->children_);
+  if (parent_) {
+    if (inFreshList_) {
+      std::erase(parent_->freshChildren_, this);
+      inFreshList_ = false;
+    }
+    return take(parent_->children_);
+  }
   if (scene_) return take(scene_->roots_);
   return nullptr;
 }
@@ -96,6 +102,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(std::move(self));
+    parent->KeepFreshRoom();
     if (scene_ != parent->scene_) SetSceneRecursive(parent->scene_);
   } else {
     parent_ = nullptr;
@@ -125,6 +132,7 @@ SceneObject* SceneObject::AddChild(std::string name) {
   raw->layer_ = layer_;
   raw->activeInHierarchy_ = activeInHierarchy_;
   children_.push_back(std::move(child));
+  KeepFreshRoom();
   return raw;
 }
 
@@ -135,6 +143,7 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   raw->MarkTransformDirty();
   raw->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
+  KeepFreshRoom();
   if (raw->IsLive() && raw->ActiveInHierarchy()) raw->ActivateTree();
   return raw;
 }
@@ -211,23 +220,24 @@ void SceneObject::MarkTransformDirty() {
 void SceneObject::MarkSubtreeStale() {
   worldDirty_ = true;
   turnDirty_ = true;
-  // Nothing below was read since the last pass here: spare the walk over children that would all be skipped.
-  if (staleBelow_) return;
-  for (auto& c : children_) {
-    SceneObject* o = c.get();
+  // Only children read since the last pass here can be anything but fully stale.
+  if (freshChildren_.empty()) return;
+  for (size_t i = 0; i < freshChildren_.size(); ++i) {
+    SceneObject* o = freshChildren_[i];
+    o->inFreshList_ = false;
     // A fully stale child has a fully stale subtree: nothing below it to tell.
     if (o->FullyStale()) continue;
     if (o->watcher_) o->watcher_->PlacementChanged(*o, o->watchCookie_);
     o->MarkSubtreeStale();
   }
-  staleBelow_ = true;
+  freshChildren_.clear();
 }
 
 void SceneObject::RecomputeWorld() const {
   const Mat4 local = Mat4::TRS(localPos_, localRot_, localScale_);
   if (parent_) {
     parent_->UpdateWorld();
-    parent_->staleBelow_ = false;
+    NoteFresh();
     worldMatrix_ = parent_->worldMatrix_ * local;
   } else {
     worldMatrix_ = local;
@@ -238,7 +248,7 @@ void SceneObject::RecomputeWorld() const {
 void SceneObject::RecomputeTurn() const {
   if (parent_) {
     parent_->UpdateTurn();
-    parent_->staleBelow_ = false;
+    NoteFresh();
     worldRot_ = parent_->worldRot_ * localRot_;
     worldScale_ = Vec3::Scale(localScale_, parent_->worldScale_);
   } else {

@@ -221,6 +221,16 @@ class SceneObject {
   }
   void RecomputeWorld() const;
   void RecomputeTurn() const;
+  // The fresh list never holds more than the children: room for all of them, taken when the children's own
+  // list grows, keeps reads from allocating.
+  void KeepFreshRoom() {
+    if (freshChildren_.capacity() < children_.capacity()) freshChildren_.reserve(children_.capacity());
+  }
+  void NoteFresh() const {
+    if (inFreshList_ || !parent_) return;
+    inFreshList_ = true;
+    parent_->freshChildren_.push_back(const_cast<SceneObject*>(this));
+  }
   bool FullyStale() const { return worldDirty_ && turnDirty_; }
   // Recomputes the cached hierarchy flag from the parent's, down the subtree where it changed.
   void RefreshActiveInHierarchy();
@@ -246,9 +256,11 @@ class SceneObject {
   bool hasEulerHint_ = false;
   mutable bool worldDirty_ = true;  // worldMatrix_ stale
   mutable bool turnDirty_ = true;   // worldRot_ and worldScale_ stale
-  // Every descendant is fully stale (set by a pass of MarkSubtreeStale, dropped when a child works out a part
-  // of its placement): the next pass need not walk them. False is always safe.
-  mutable bool staleBelow_ = false;
+  // The children that worked out a part of their placement since this object's last stale pass: the only ones
+  // the next pass must tell (every other child is fully stale already, and so is its subtree). A racer carries
+  // dozens of hidden parts that nothing reads; the pass need not touch them at all.
+  mutable std::vector<SceneObject*> freshChildren_;
+  mutable bool inFreshList_ = false;  // in the parent's freshChildren_
   bool childMoved_ = false;  // see TakeChildMoved
   std::uint64_t transformStamp_ = 0;  // when this object's own transform last changed (a global count)
   mutable Mat4 worldMatrix_{};

@@ -133,7 +133,7 @@ TEST(TransformCache, ChildMovedFlagTellsAParentOfItsChildrenOnly) {
 }
 
 // Moves and reads in any order over a small tree (repeated moves with nothing read between them, reads deep
-// down after moves high up, reads of one branch only): every read agrees with the placement worked out afresh
+// down after moves high up, reads of one branch only, objects moving to other parents): every read agrees with the placement worked out afresh
 // from the local transforms.
 TEST(TransformCache, AnyMixOfMovesAndReadsAgreesWithAFreshWorkingOut) {
   testing_support::TestWorld w;
@@ -164,10 +164,15 @@ TEST(TransformCache, AnyMixOfMovesAndReadsAgreesWithAFreshWorkingOut) {
   };
   for (int step = 0; step < 2000; ++step) {
     SceneObject* o = nodes[next(static_cast<std::uint32_t>(nodes.size()))];
-    switch (next(4)) {
+    switch (next(5)) {
       case 0: o->SetLocalPosition({float(next(20)) - 10, float(next(20)) - 10, float(next(20))}); break;
       case 1: o->SetLocalEulerAngles({0, float(next(360)), float(next(360))}); break;
       case 2: (void)o->Rotation(); break;  // the turn part alone
+      case 3: {  // a new parent, keeping or not keeping the world placement
+        SceneObject* p = nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+        if (o != nodes[0] && p != o && !p->IsChildOf(o)) o->SetParent(p, next(2) == 0);
+        break;
+      }
       default: {
         const Vec3 got = o->Position(), want = fresh(o);
         ASSERT_NEAR(got.x, want.x, 1e-3f) << "step " << step << " " << o->Path();
