@@ -2,6 +2,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <random>
 #include <stdexcept>
 
@@ -17,8 +18,12 @@ Engine& Engine::Get() {
   return *current_;
 }
 
+namespace {
+std::atomic<std::uint64_t> gEngineSerials{0};
+}  // namespace
+
 Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
-    : config_(std::move(config)), backend_(std::move(backend)) {
+    : config_(std::move(config)), backend_(std::move(backend)), serial_(++gEngineSerials) {
   if (current_) throw std::logic_error("only one engine may run at a time");
   current_ = this;
   if (!backend_) backend_ = MakeHeadlessBackend(config_.screenWidth, config_.screenHeight);
@@ -44,6 +49,7 @@ Engine::~Engine() {
     if (r.h) r.h.destroy();
   routines_.clear();
   systemOrder_.clear();
+  serial_ = ++gEngineSerials;  // what was remembered of the systems goes with them
   systems_.clear();
   if (store_.IsOpen()) {
     store_.Flush();

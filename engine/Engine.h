@@ -68,8 +68,19 @@ class Engine {
 
   template <class T>
   T& GetSystem() {
+    // Remembered per type for the engine that asked last: systems live as long as their engine, and ray casts
+    // and the like ask thousands of times a frame (the map hashes the type's name each time).
+    struct Last {
+      std::uint64_t engine = 0;
+      T* system = nullptr;
+    };
+    static thread_local Last last;
+    if (last.engine == serial_) return *last.system;
     auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    if (it != systems_.end()) {
+      last = {serial_, static_cast<T*>(it->second.get())};
+      return static_cast<T&>(*it->second);
+    }
     auto sys = std::make_unique<T>();
     T& ref = *sys;
     AddSystem(std::type_index(typeid(T)), std::move(sys));
@@ -150,6 +161,7 @@ class Engine {
   Dialogs dialogs_;
   KeyValueStore store_;
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
+  std::uint64_t serial_;  // unique to this engine and its systems among every engine of the run
   std::vector<System*> systemOrder_;
   std::vector<Behaviour*> live_;
   // Per live behaviour, the per-frame callbacks it does not override (kNo* bits): the loops skip those.
