@@ -314,6 +314,8 @@ void SceneObject::Rotate(Vec3 axis, float angle, Space space) {
 }
 
 void SceneObject::RotateAround(Vec3 point, Vec3 axis, float angle) {
+  // No turn, no change: working the local values out again through the parent would only add rounding.
+  if (angle == 0) return;
   Quat q = Quat::AngleAxis(angle, axis);
   Vec3 p = Position();
   // The world rotation does not depend on the position: both new local values are worked out first, as

@@ -106,6 +106,29 @@ TEST(TransformCache, VersionRisesOnEveryMoveAboveEvenWhileStale) {
   ExpectNear(c->Position(), {0, 3, 0});
 }
 
+// Turning about a point: the object swings round it and turns with it; a turn of nothing leaves the object,
+// under a turned and moved parent, exactly where it was (not a rounding away).
+TEST(TransformCache, RotateAroundSwingsAboutThePointAndATurnOfNothingChangesNothing) {
+  testing_support::TestWorld w;
+  SceneObject *a = nullptr, *b = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    a = s.CreateObject("A");
+    b = a->AddChild("B");
+  });
+  a->SetLocalPosition({3, 1, 7});
+  a->SetLocalEulerAngles({0, 0, 33});
+  b->SetPosition({0, -27, 50});
+  b->RotateAround({0, 0, 0}, {0, 0, 1}, 90);
+  ExpectNear(b->Position(), Quat::AngleAxis(90, {0, 0, 1}) * Vec3{0, -27, 50});
+  const Vec3 local = b->LocalPosition();
+  const Quat turn = b->LocalRotation();
+  const auto v = b->TransformVersion();
+  b->RotateAround({0, 0, 0}, {0, 0, 1}, 0);
+  EXPECT_EQ(b->LocalPosition(), local);
+  EXPECT_EQ(b->LocalRotation(), turn);
+  EXPECT_EQ(b->TransformVersion(), v);
+}
+
 // The child-moved flag: raised by a child's own change (a move, a new parent either way), not by a
 // grandchild's or by the parent's own; taken once.
 TEST(TransformCache, ChildMovedFlagTellsAParentOfItsChildrenOnly) {
