@@ -3,6 +3,7 @@
 #include "game/racers/ZA.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
@@ -159,11 +160,19 @@ void ZACollision::Drive(ZA* piece) { pieces_.emplace_back(piece); }
 
 void ZACollision::Drive(ZAPopUp* popUp) {
   popUps_.push_back({popUp, popUp->Player, popUp->Reach(), popUp->Object()->Position().z});
+  onePlayer_ = onePlayer_ && popUps_.back().player.RawUnchecked() == popUps_.front().player.RawUnchecked();
+  nearestStale_ = true;
 }
 
 void ZACollision::Release(ZAPopUp* popUp) {
   std::erase_if(popUps_, [popUp](const Waiting& w) { return w.popUp == popUp; });
+  nearestStale_ = true;
 }
+
+namespace {
+// How far ahead of the player a waiting pop-up is looked at: its reach and a hair of slack for rounding.
+double Window(const float z, double reach) { return reach + 1.0 + std::fabs(z) * 1e-6; }
+}  // namespace
 
 void ZACollision::Update() {
   // Each piece's own rule, once for all of them: in the menu state the first piece that would run destroys
@@ -182,7 +191,16 @@ void ZACollision::Update() {
   if (self->TakeChildMoved() || version != placedVersion_) {
     placedVersion_ = version;
     for (Waiting& w : popUps_) w.z = w.popUp->Object()->Position().z;
+    nearestStale_ = true;
   }
+  if (nearestStale_) {
+    nearest_ = std::numeric_limits<double>::infinity();
+    for (const Waiting& w : popUps_) nearest_ = std::min(nearest_, static_cast<double>(w.z) - Window(w.z, w.reach));
+    nearestStale_ = false;
+  }
+  // With one player for all, an obstacle still far ahead of it has nothing to look at this frame.
+  if (onePlayer_)
+    if (engine::SceneObject* p = popUps_.front().player.Get(); p && p->Position().z < nearest_ - 1.0) return;
   engine::SceneObject* player = nullptr;
   float playerZ = 0;
   size_t keep = 0;
@@ -194,8 +212,8 @@ void ZACollision::Update() {
         player = p;
         playerZ = p->Position().z;
       }
-      // A hair of slack over the reach: the exact test below decides.
-      if (static_cast<double>(w.z) - playerZ < w.reach + 1.0 + std::fabs(w.z) * 1e-6) {
+      // The window is a hair wider than the reach: the exact test below decides.
+      if (static_cast<double>(w.z) - playerZ < Window(w.z, w.reach)) {
         ZAPopUp* u = w.popUp;
         done = u->Count动画一次 != 0;
         if (!done && u->Enabled() && u->Object()->ActiveInHierarchy() && u->Due(w.z, playerZ)) {
@@ -206,6 +224,7 @@ void ZACollision::Update() {
     }
     if (!done) popUps_[keep++] = w;
   }
+  if (keep != popUps_.size()) nearestStale_ = true;
   popUps_.resize(keep);
 }
 

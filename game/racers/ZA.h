@@ -69,6 +69,9 @@ class ZACollision : public engine::Behaviour {
   std::vector<engine::Handle<ZA>> pieces_;
   std::vector<Waiting> popUps_;
   std::uint64_t placedVersion_ = 0;
+  double nearest_ = 0;        // the lowest z at which the player comes within a waiting pop-up's window
+  bool nearestStale_ = true;
+  bool onePlayer_ = true;     // every waiting pop-up looks at the same player
   engine::Handle<GameKernel> kernel_;
 };
 
