@@ -300,6 +300,7 @@ void Engine::LeaveUpdateLoop(Behaviour* b) {
 void Engine::QueueDestroy(SceneObject* obj) {
   if (obj->pendingDestroy_) return;
   obj->pendingDestroy_ = true;
+  ++SceneObject::hierarchyVersion_;
   if (!inFrame_) {
     DestroyNow(obj);
     return;

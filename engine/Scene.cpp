@@ -25,6 +25,7 @@ SceneObject* Scene::Adopt(std::unique_ptr<SceneObject> obj) {
   raw->MarkTransformDirty();
   raw->SetSceneRecursive(this);
   roots_.push_back(std::move(obj));
+  ++SceneObject::hierarchyVersion_;
   if (raw->IsLive() && raw->ActiveInHierarchy()) raw->ActivateTree();
   return raw;
 }

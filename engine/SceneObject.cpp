@@ -57,6 +57,7 @@ SceneObject* SceneObject::Root() {
 }
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromContainer() {
+  ++hierarchyVersion_;
   auto take = [this](std::vector<std::unique_ptr<SceneObject>>& v) -> std::unique_ptr<SceneObject> {
     for (auto it = v.begin(); it != v.end(); ++it)
       if (it->get() == this) {
@@ -103,11 +104,13 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(std::move(self));
     parent->KeepFreshRoom();
+    ++hierarchyVersion_;
     if (scene_ != parent->scene_) SetSceneRecursive(parent->scene_);
   } else {
     parent_ = nullptr;
     Scene* s = scene_ ? scene_ : Engine::Get().Scenes().TargetScene();
     s->roots_.push_back(std::move(self));
+    ++hierarchyVersion_;
     if (scene_ != s) SetSceneRecursive(s);
   }
   RefreshActiveInHierarchy();
@@ -133,6 +136,7 @@ SceneObject* SceneObject::AddChild(std::string name) {
   raw->activeInHierarchy_ = activeInHierarchy_;
   children_.push_back(std::move(child));
   KeepFreshRoom();
+  ++hierarchyVersion_;
   return raw;
 }
 
@@ -144,6 +148,7 @@ SceneObject* SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
   raw->SetSceneRecursive(scene_);
   children_.push_back(std::move(child));
   KeepFreshRoom();
+  ++hierarchyVersion_;
   if (raw->IsLive() && raw->ActiveInHierarchy()) raw->ActivateTree();
   return raw;
 }
@@ -164,6 +169,7 @@ void SceneObject::SetSiblingIndex(int index) {
   auto p = std::move((*v)[cur]);
   v->erase(v->begin() + cur);
   v->insert(v->begin() + index, std::move(p));
+  ++hierarchyVersion_;
 }
 
 void SceneObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -35,7 +35,13 @@ class SceneObject {
   static SceneObject* Create(std::string name = "New Object");
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n) {
+    name_ = std::move(n);
+    ++hierarchyVersion_;
+  }
+  // Rises whenever any object gets a new name, a new parent (or none), a place among its siblings, or a mark
+  // for destruction: everything a lookup by path depends on. A lookup made at one value holds while it stays.
+  static std::uint64_t HierarchyVersion() { return hierarchyVersion_; }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
@@ -262,6 +268,7 @@ class SceneObject {
   mutable std::vector<SceneObject*> freshChildren_;
   mutable bool inFreshList_ = false;  // in the parent's freshChildren_
   bool childMoved_ = false;  // see TakeChildMoved
+  inline static std::uint64_t hierarchyVersion_ = 0;
   std::uint64_t transformStamp_ = 0;  // when this object's own transform last changed (a global count)
   mutable Mat4 worldMatrix_{};
   mutable Quat worldRot_{};

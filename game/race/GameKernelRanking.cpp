@@ -49,20 +49,30 @@ bool StillAt(const engine::SceneObject* o, const engine::SceneObject* root, std:
   return o == root;
 }
 
-// The descendant at `path`, looked up by name only when the one remembered in `h` moved or went.
-engine::SceneObject* Remembered(engine::Handle<engine::SceneObject>& h, engine::SceneObject* root,
-                                std::string_view path) {
-  if (engine::SceneObject* o = h.Get(); o && StillAt(o, root, path)) return o;
-  engine::SceneObject* o = root->FindChild(path);
-  h = o;
+// The descendant at `path`, as `root->FindChild(path)` finds it: looked up again only when the hierarchy
+// changed since the last look. Parts that are `kept` then stay while they still stand at their path (a
+// racer's parts have names of their own among their siblings).
+engine::SceneObject* Remembered(PaiMing::Part& part, engine::SceneObject* root, std::string_view path,
+                                bool kept = true) {
+  const std::uint64_t version = engine::SceneObject::HierarchyVersion();
+  engine::SceneObject* o = part.obj.Get();
+  if (part.seen == version && part.root == root && part.path == path && (o || part.none)) return o;
+  if (!kept || !o || !StillAt(o, root, path)) {
+    o = root->FindChild(path);
+    part.obj = o;
+  }
+  part.root = root;
+  part.path = path;
+  part.seen = version;
+  part.none = o == nullptr;
   return o;
 }
 
 void SetCrown(PaiMing& e, bool on) {
   engine::SceneObject* c = e.Contestant.Get();
   if (!c) return;
-  engine::SceneObject* crown =
-      c->FindChild("Player") ? Remembered(e.Crown, c, "Player/crown") : Remembered(e.Crown, c, "AI/crown");
+  engine::SceneObject* crown = Remembered(e.PlayerPart, c, "Player", false) ? Remembered(e.Crown, c, "Player/crown")
+                                                                              : Remembered(e.Crown, c, "AI/crown");
   if (crown && crown->ActiveSelf() != on) crown->SetActive(on);
 }
 
@@ -76,10 +86,10 @@ void GameKernel::Slipe排名系统() {
     PaiMing& e = *RanKing[i];
     engine::SceneObject* c = e.Contestant.Get();
     if (!c) continue;
-    engine::SceneObject* ai = c->FindChild("AI");
+    engine::SceneObject* ai = Remembered(e.Moving, c, "AI", false);
     if (ai) {
       e.Dis = ai->Position().z;
-    } else if (c->FindChild("Player")) {
+    } else if (Remembered(e.PlayerPart, c, "Player", false)) {
       e.Dis = c->Position().z;
     }
     if (ai) {
