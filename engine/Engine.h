@@ -66,6 +66,8 @@ class Engine {
   Backend& GetBackend() { return *backend_; }
   const EngineConfig& Config() const { return config_; }
 
+  // Unique to this engine among every engine of the run: for what is remembered per engine.
+  std::uint64_t Serial() const { return serial_; }
   template <class T>
   T& GetSystem() {
     // Remembered per type for the engine that asked last: systems live as long as their engine, and ray casts

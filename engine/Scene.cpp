@@ -62,6 +62,7 @@ Scene* SceneManager::FindLoaded(std::string_view name) const {
 }
 
 void SceneManager::RefreshView() {
+  ++SceneObject::hierarchyVersion_;  // lookups by name read the loaded scenes
   loadedView_.clear();
   for (auto& s : scenes_)
     if (!s->persistent_ && s->loaded_) loadedView_.push_back(s.get());

@@ -43,6 +43,7 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  ++hierarchyVersion_;
   RefreshActiveInHierarchy();
   bool nowActive = ActiveInHierarchy();
   if (!IsLive() || wasActive == nowActive) return;
@@ -441,9 +442,42 @@ static SceneObject* FindIn(SceneObject* o, std::string_view name) {
   return nullptr;
 }
 
+namespace {
+// The latest answers of Find, kept while the hierarchy's version stays (it covers everything a lookup reads):
+// every obstacle piece asks for the player and the controller when it starts, and the race asks every frame.
+struct FoundByName {
+  std::string name;
+  Handle<SceneObject> found;
+  std::uint64_t version = 0, engine = 0;
+};
+constexpr size_t kFoundKept = 8;
+thread_local FoundByName gFound[kFoundKept];
+thread_local size_t gFoundNext = 0;
+}  // namespace
+
+static SceneObject* FindUncached(Engine* e, std::string_view name);
+
 SceneObject* Find(std::string_view name) {
   Engine* e = Engine::Current();
   if (!e) return nullptr;
+  const std::uint64_t version = SceneObject::HierarchyVersion();
+  for (FoundByName& f : gFound)
+    if (f.engine == e->Serial() && f.version == version && f.name == name) {
+      // A kept answer whose object went would have raised the version; a null one stays null.
+      return f.found.Get();
+    }
+  SceneObject* found = FindUncached(e, name);
+  FoundByName& f = gFound[gFoundNext];
+  gFoundNext = (gFoundNext + 1) % kFoundKept;
+  if (f.name.capacity() < 64) f.name.reserve(64);  // names fit without a new allocation each time
+  f.name.assign(name);
+  f.found = found;
+  f.version = version;
+  f.engine = e->Serial();
+  return found;
+}
+
+static SceneObject* FindUncached(Engine* e, std::string_view name) {
   size_t slash = name.find('/');
   auto inScene = [&](Scene* s) -> SceneObject* {
     for (size_t i = 0; i < s->RootCount(); ++i) {

@@ -39,8 +39,9 @@ class SceneObject {
     name_ = std::move(n);
     ++hierarchyVersion_;
   }
-  // Rises whenever any object gets a new name, a new parent (or none), a place among its siblings, or a mark
-  // for destruction: everything a lookup by path depends on. A lookup made at one value holds while it stays.
+  // Rises whenever any object gets a new name, a new parent (or none), a place among its siblings, a switch on
+  // or off, or a mark for destruction, and whenever a scene is loaded or unloaded: everything a lookup by name
+  // or path depends on. A lookup made at one value holds while it stays.
   static std::uint64_t HierarchyVersion() { return hierarchyVersion_; }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }

@@ -1,4 +1,5 @@
-// The hierarchy's version: every change a lookup by path depends on raises it, and nothing else does.
+// The hierarchy's version: every change a lookup by name or path depends on raises it, and nothing else does;
+// and the lookups by name it keeps.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -43,9 +44,10 @@ TEST(HierarchyVersion, RisesOnWhatAPathLookupReadsAndOnNothingElse) {
       {"no parent", [&] { c->SetParent(nullptr); }, true},
       {"a new place among siblings", [&] { b->AddChild("E")->SetAsFirstSibling(); }, true},
       {"a destroy", [&] { Destroy(b); }, true},
+      {"switching off", [&] { a->SetActive(false); }, true},
+      {"switching off again", [&] { a->SetActive(false); }, false},
       {"a move", [&] { a->SetLocalPosition({1, 2, 3}); }, false},
       {"a turn", [&] { a->SetLocalEulerAngles({0, 90, 0}); }, false},
-      {"switching off", [&] { a->SetActive(false); }, false},
   };
   for (const Case& k : cases) {
     const std::uint64_t before = SceneObject::HierarchyVersion();
@@ -64,4 +66,30 @@ TEST(HierarchyVersion, RisesWhenAnObjectIsMarkedForDestructionInAFrame) {
   });
   w.Step(2);
   EXPECT_GT(m->after, m->before);
+}
+
+// Lookups by name are kept between changes: each change that alters the answer shows at once.
+TEST(HierarchyVersion, FindByNameFollowsEveryChangeOfItsAnswer) {
+  testing_support::TestWorld w;
+  SceneObject *a = nullptr, *b = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    a = s.CreateObject("A");
+    b = a->AddChild("Target");
+  });
+  ASSERT_EQ(Find("Target"), b);
+  ASSERT_EQ(Find("Target"), b);  // kept
+  b->SetActive(false);
+  EXPECT_EQ(Find("Target"), nullptr);
+  b->SetActive(true);
+  SceneObject* earlier = a->AddChild("Target");
+  earlier->SetAsFirstSibling();
+  EXPECT_EQ(Find("Target"), earlier);
+  earlier->SetName("Other");
+  EXPECT_EQ(Find("Target"), b);
+  Destroy(b);
+  EXPECT_EQ(Find("Target"), nullptr);
+  w.LoadScene("u", [&](Scene& s) { s.CreateObject("Target"); });
+  ASSERT_NE(Find("Target"), nullptr);
+  EXPECT_EQ(Find("Target")->Name(), "Target");
+  EXPECT_EQ(Find("A"), nullptr);  // the first scene went with the single load
 }
