@@ -20,8 +20,10 @@ T* BehaviourCast(B* b) {
     };
     static thread_local Entry cache[64];
     const std::type_info* t = &typeid(*b);
-    const auto bits = reinterpret_cast<std::uintptr_t>(t);
-    Entry& e = cache[(bits ^ (bits >> 7)) >> 3 & 63];
+    // Spread by a multiplicative hash: type records lie close together, and a pair of types met in turn that
+    // shared a place would keep asking again.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(t)) * 0x9E3779B97F4A7C15ull;
+    Entry& e = cache[bits >> 58];
     if (e.type != t) e = {t, dynamic_cast<T*>(b) != nullptr};  // a miss (or a collision) asks once more
     return e.is ? static_cast<T*>(b) : nullptr;
   }
