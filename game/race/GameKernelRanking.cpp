@@ -56,7 +56,9 @@ engine::SceneObject* Remembered(PaiMing::Part& part, engine::SceneObject* root, 
                                 bool kept = true) {
   const std::uint64_t version = engine::SceneObject::HierarchyVersion();
   engine::SceneObject* o = part.obj.Get();
-  if (part.seen == version && part.root == root && part.path == path && (o || part.none)) return o;
+  // The paths are literals: the same text mostly comes at the same address.
+  const bool samePath = (part.path.data() == path.data() && part.path.size() == path.size()) || part.path == path;
+  if (part.seen == version && part.root == root && samePath && (o || part.none)) return o;
   if (!kept || !o || !StillAt(o, root, path)) {
     o = root->FindChild(path);
     part.obj = o;
