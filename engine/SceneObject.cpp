@@ -297,7 +297,9 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 p) const {
 }
 
 void SceneObject::SetPosition(Vec3 p) {
-  localPos_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+  if (laidOut_) NoteLaidOutMove(local);
+  localPos_ = local;
   MarkTransformDirty();
 }
 
@@ -329,7 +331,9 @@ void SceneObject::RotateAround(Vec3 point, Vec3 axis, float angle) {
   // SetPosition then SetRotation would, and the subtree is marked stale once.
   const Quat r = q * Rotation();
   const Vec3 np = point + q * (p - point);
-  localPos_ = parent_ ? parent_->InverseTransformPoint(np) : np;
+  const Vec3 local = parent_ ? parent_->InverseTransformPoint(np) : np;
+  if (laidOut_) NoteLaidOutMove(local);
+  localPos_ = local;
   localRot_ = parent_ ? parent_->Rotation().Inverse() * r : r;
   hasEulerHint_ = false;
   MarkTransformDirty();

@@ -78,6 +78,7 @@ class SceneObject {
   // Transform
   Vec3 LocalPosition() const { return localPos_; }
   void SetLocalPosition(Vec3 p) {
+    if (laidOut_) NoteLaidOutMove(p);
     localPos_ = p;
     MarkTransformDirty();
   }
@@ -130,6 +131,17 @@ class SceneObject {
     childMoved_ = false;
     return moved;
   }
+  // Objects an interface rectangle lays out: a move made by anyone but the layout itself (the transform wins
+  // there) counts, so the interface knows when its placement may have changed.
+  void MarkLaidOut() { laidOut_ = true; }
+  static std::uint64_t LaidOutMoves() { return laidOutMoves_; }
+  // The layout's own moves, made inside such a scope, do not count.
+  struct QuietLayoutMoves {
+    QuietLayoutMoves() { ++quietLayoutMoves_; }
+    ~QuietLayoutMoves() { --quietLayoutMoves_; }
+    QuietLayoutMoves(const QuietLayoutMoves&) = delete;
+    QuietLayoutMoves& operator=(const QuietLayoutMoves&) = delete;
+  };
   // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
   // re-read only the objects that moved (the physics world watches the objects carrying its colliders). The
   // cookie is the watcher's own. A null watcher stops the watch.
@@ -269,6 +281,12 @@ class SceneObject {
   mutable std::vector<SceneObject*> freshChildren_;
   mutable bool inFreshList_ = false;  // in the parent's freshChildren_
   bool childMoved_ = false;  // see TakeChildMoved
+  bool laidOut_ = false;     // see MarkLaidOut
+  inline static std::uint64_t laidOutMoves_ = 0;
+  inline static thread_local int quietLayoutMoves_ = 0;
+  void NoteLaidOutMove(Vec3 to) const {
+    if (quietLayoutMoves_ == 0 && !(to == localPos_)) ++laidOutMoves_;
+  }
   inline static std::uint64_t hierarchyVersion_ = 0;
   std::uint64_t transformStamp_ = 0;  // when this object's own transform last changed (a global count)
   mutable Mat4 worldMatrix_{};

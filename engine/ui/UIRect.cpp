@@ -77,24 +77,41 @@ void UIRect::Pull() const {
   placed_ = true;
 }
 
+namespace {
+std::uint64_t gReshapes = 0;
+}  // namespace
+
+std::uint64_t UIRect::Reshapes() { return gReshapes; }
+void UIRect::Reshaped() { ++gReshapes; }
+
 void UIRect::Push() {
   if (!Object() || DrivenByCanvas()) return;
+  Object()->MarkLaidOut();
   Vec2 local = anchoredPosition_ + ParentAnchorReference();
   Vec3 lp = Object()->LocalPosition();
-  if (lp.x != local.x || lp.y != local.y) Object()->SetLocalPosition({local.x, local.y, lp.z});
+  if (lp.x != local.x || lp.y != local.y) {
+    SceneObject::QuietLayoutMoves quiet;
+    Object()->SetLocalPosition({local.x, local.y, lp.z});
+  }
   lastLocal_ = local;
   placed_ = true;
 }
 
-Vec2 UIRect::LayoutUnder(Vec2 parentSize, Vec2 parentPivot) {
+Vec2 UIRect::LayoutUnder(Vec2 parentSize, Vec2 parentPivot, bool& changed) {
+  Object()->MarkLaidOut();
   Vec2 ref = AnchorReference(parentSize, parentPivot);
   Vec3 lp = Object()->LocalPosition();
   Vec2 local{lp.x, lp.y};
   if (!placed_ || local != lastLocal_) {
     anchoredPosition_ = local - ref;  // moved by someone else: the transform wins
+    changed = true;
   } else {
     Vec2 want = anchoredPosition_ + ref;
-    if (want != local) Object()->SetLocalPosition({want.x, want.y, lp.z});
+    if (want != local) {
+      SceneObject::QuietLayoutMoves quiet;
+      Object()->SetLocalPosition({want.x, want.y, lp.z});
+      changed = true;
+    }
     local = want;
   }
   lastLocal_ = local;
@@ -110,27 +127,32 @@ Vec2 UIRect::OffsetMin() const { return AnchoredPosition() - Mul(sizeDelta_, piv
 Vec2 UIRect::OffsetMax() const { return AnchoredPosition() + Mul(sizeDelta_, Vec2::One() - pivot_); }
 
 void UIRect::SetAnchorMin(Vec2 v) {
+  Reshaped();
   Pull();
   anchorMin_ = v;
   Push();
 }
 void UIRect::SetAnchorMax(Vec2 v) {
+  Reshaped();
   Pull();
   anchorMax_ = v;
   Push();
 }
 void UIRect::SetAnchors(Vec2 mn, Vec2 mx) {
+  Reshaped();
   Pull();
   anchorMin_ = mn;
   anchorMax_ = mx;
   Push();
 }
 void UIRect::SetPivot(Vec2 v) {
+  Reshaped();
   Pull();
   pivot_ = v;
   Push();
 }
 void UIRect::SetSizeDelta(Vec2 v) {
+  Reshaped();
   Pull();
   sizeDelta_ = v;
   Push();
@@ -141,6 +163,7 @@ void UIRect::SetAnchoredPosition(Vec2 v) {
   Push();
 }
 void UIRect::SetOffsetMin(Vec2 v) {
+  Reshaped();
   Pull();
   Vec2 d = v - (anchoredPosition_ - Mul(sizeDelta_, pivot_));
   sizeDelta_ -= d;
@@ -148,6 +171,7 @@ void UIRect::SetOffsetMin(Vec2 v) {
   Push();
 }
 void UIRect::SetOffsetMax(Vec2 v) {
+  Reshaped();
   Pull();
   Vec2 d = v - (anchoredPosition_ + Mul(sizeDelta_, Vec2::One() - pivot_));
   sizeDelta_ += d;

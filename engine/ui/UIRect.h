@@ -65,7 +65,18 @@ class UIRect : public Behaviour, public AnchoredTarget {
 
   // Lays the transform out again from the anchored position (the parent may have resized). The interface
   // system runs this top-down every frame; code that changes a parent's size may call it at once.
-  void ApplyLayout() { Pull(); Push(); }
+  void ApplyLayout() {
+    Reshaped();
+    Pull();
+    Push();
+  }
+
+  UIRect() { Reshaped(); }
+  void OnDestroy() override { Reshaped(); }
+  // Rises whenever any rectangle comes, goes, or changes what its children are placed against (anchors,
+  // pivot, size): with the hierarchy's version and the laid-out objects' moves it tells the interface when a
+  // placement pass could change anything. A new anchored position alone places the rectangle at once.
+  static std::uint64_t Reshapes();
 
  private:
   friend class UISystem;
@@ -77,8 +88,10 @@ class UIRect : public Behaviour, public AnchoredTarget {
   void Pull() const;
   void Push();
   bool DrivenByCanvas() const;
-  // The layout pass's step, with the parent's size and pivot already known; returns the size.
-  Vec2 LayoutUnder(Vec2 parentSize, Vec2 parentPivot);
+  // The layout pass's step, with the parent's size and pivot already known; returns the size. `changed` is set
+  // when the step took over a moved transform or placed it anew.
+  Vec2 LayoutUnder(Vec2 parentSize, Vec2 parentPivot, bool& changed);
+  static void Reshaped();
 
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 sizeDelta_{100, 100};

@@ -29,7 +29,7 @@ int ModeRank(const Canvas* c) { return c->renderMode == CanvasRenderMode::Screen
 
 std::uint64_t UISystem::RegisterCanvas(Canvas* c) {
   if (EntryOf(c)) return c->Serial();
-  entries_.push_back({c, {}});
+  entries_.push_back({c, {}, true, {}});
   orderDirty_ = true;
   layoutValid_ = false;
   return nextSerial_++;
@@ -44,6 +44,7 @@ void UISystem::UnregisterCanvas(Canvas* c) {
 
 void UISystem::OnBehaviourDestroyed(Behaviour* b) {
   layoutValid_ = false;
+  Unsettle();
   if (auto* c = dynamic_cast<Canvas*>(b)) UnregisterCanvas(c);
 }
 
@@ -86,14 +87,37 @@ void UISystem::LateUpdate() {
   LayoutNow();
 }
 
+UISystem::CanvasEntry::Settled UISystem::Now(const Canvas* c) {
+  CanvasEntry::Settled n;
+  n.valid = true;
+  n.screen = c->IsScreenSpace();
+  n.hierarchy = SceneObject::HierarchyVersion();
+  n.moves = SceneObject::LaidOutMoves();
+  n.reshapes = UIRect::Reshapes();
+  n.size = c->CanvasSize();
+  n.pivot = c->CanvasPivot();
+  return n;
+}
+
 void UISystem::PlaceRects() {
   placeOnly_ = true;
-  for (auto& e : entries_) LayoutCanvas(e);
+  for (auto& e : entries_) {
+    if (e.settled.valid && e.settled == Now(e.canvas)) {
+      e.items.clear();
+      continue;
+    }
+    placedSomething_ = false;
+    LayoutCanvas(e);
+    e.settled = Now(e.canvas);
+    e.settled.valid = !placedSomething_;
+  }
   placeOnly_ = false;
   layoutValid_ = false;
 }
 
 void UISystem::LayoutNow() {
+  // A full pass may place rectangles anew: the next placement pass walks every canvas again.
+  Unsettle();
   // Sort orders may change at any time; the list is short.
   SortCanvases();
   for (auto& e : entries_) LayoutCanvas(e);
@@ -120,7 +144,7 @@ void UISystem::SizeUnder(const CanvasEntry& e, UIRect* rect, bool isRoot, Vec2 p
     size = e.canvas->CanvasSize();
     pivot = e.canvas->CanvasPivot();
   } else if (rect) {
-    size = rect->LayoutUnder(parentSize, parentPivot);
+    size = rect->LayoutUnder(parentSize, parentPivot, placedSomething_);
     pivot = rect->Pivot();
   }
 }

@@ -25,7 +25,10 @@ class UISystem : public System {
   void LateUpdate() override;
   void EndOfFrame() override { layoutValid_ = false; }
   void OnBehaviourDestroyed(Behaviour* b) override;
-  void OnSceneUnloaded(int) override { layoutValid_ = false; }
+  void OnSceneUnloaded(int) override {
+    layoutValid_ = false;
+    Unsettle();
+  }
 
   // One entry per active object with a rectangle, in drawing order (parents before children, children in
   // order). `clip` is the index of the nearest enclosing RectMask entry, or -1.
@@ -66,15 +69,28 @@ class UISystem : public System {
     // Whether the canvas reaches the screen at all: a world-space canvas without a camera to see it through
     // gets no corners, so its layout pass skips the world placement.
     bool projects = true;
+    // What the last placement pass read, when it changed nothing: while all of it stays, another pass would
+    // change nothing either, and the canvas is not walked.
+    struct Settled {
+      bool valid = false;
+      bool screen = false;
+      std::uint64_t hierarchy = 0, moves = 0, reshapes = 0;
+      Vec2 size{}, pivot{};
+      bool operator==(const Settled&) const = default;
+    } settled;
   };
+  static CanvasEntry::Settled Now(const Canvas* c);
   CanvasEntry* EntryOf(const Canvas* c);
+  void Unsettle() {
+    for (auto& e : entries_) e.settled.valid = false;
+  }
   void SortCanvases();
   void LayoutCanvas(CanvasEntry& e);
   // The rectangles' placement alone, as a layout does it, without the draw lists (nobody is there to draw them).
   void PlaceRects();
   // An object's size and pivot under its parent's: the canvas's at the root, else its rectangle's (placing it);
   // without a rectangle both stay as they came.
-  static void SizeUnder(const CanvasEntry& e, UIRect* rect, bool isRoot, Vec2 parentSize, Vec2 parentPivot,
+  void SizeUnder(const CanvasEntry& e, UIRect* rect, bool isRoot, Vec2 parentSize, Vec2 parentPivot,
                         Vec2& size, Vec2& pivot);
   void PlaceUnder(CanvasEntry& e, SceneObject* o, Vec2 parentSize, Vec2 parentPivot, bool isRoot);
   void Visit(CanvasEntry& e, SceneObject* o, const Mat4& parentWorld, Vec2 parentSize, Vec2 parentPivot, int clip,
@@ -93,6 +109,7 @@ class UISystem : public System {
   bool layoutValid_ = false;
   bool orderDirty_ = true;
   bool placeOnly_ = false;  // the pass under way moves rectangles only and lists nothing
+  bool placedSomething_ = false;  // the pass under way took over a moved transform or placed one anew
 
   struct Press {
     bool active = false;

@@ -2,6 +2,8 @@
 // phone-shaped window and at the reference size; the match rule of the scaler.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Device.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/ui/UITestScene.h"
@@ -176,4 +178,54 @@ TEST(UIRect, WithoutAWindowTheLatePassStillPlacesRectanglesAndTheListsComeWhenAs
   ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[2].object, pinned->Object());
   EXPECT_NE(list[3].graphic, nullptr);
+}
+
+// Without a window the late pass walks a canvas only when something it reads changed since a pass that
+// changed nothing. Each change, made to a canvas that has settled, still shows in the next frame: the panel
+// hangs from the canvas's top-right corner, the pin from the panel's.
+TEST(UIRect, ASettledCanvasIsPlacedAgainAfterEveryKindOfChange) {
+  struct Case {
+    const char* what;
+    std::function<void(TestWorld& world, UIRect* panel, UIRect* pin)> change;
+    Vec3 panelAfter, pinAfter;  // local positions
+  };
+  const Vec3 panelAtStart{360, 640, 0};  // half the 720 x 1280 canvas
+  const Case cases[] = {
+      {"the panel grows", [](TestWorld&, UIRect* panel, UIRect*) { panel->SetSizeDelta({600, 300}); },
+       panelAtStart, {300, 150, 0}},
+      {"the panel is switched off, grows and comes back",
+       [](TestWorld&, UIRect* panel, UIRect*) {
+         panel->Object()->SetActive(false);
+         panel->SetSizeDelta({600, 300});
+         panel->Object()->SetActive(true);
+       },
+       panelAtStart, {300, 150, 0}},
+      {"the pin is moved by hand, then the panel grows a frame later",
+       [](TestWorld& world, UIRect* panel, UIRect* pin) {
+         pin->Object()->SetLocalPosition({210, 100, 0});  // the transform wins: 10 right of the corner
+         world.Step();
+         panel->SetSizeDelta({600, 300});
+       },
+       panelAtStart, {310, 150, 0}},
+      {"the screen grows taller, and the canvas with it",
+       [](TestWorld&, UIRect*, UIRect*) { Device::SetScreenSize(450, 900); }, {360, 720, 0}, {200, 100, 0}},
+  };
+  for (const Case& k : cases) {
+    TestWorld world;
+    UIRect *panel = nullptr, *pin = nullptr;
+    world.LoadScene("ui", [&](Scene& s) {
+      SceneObject* c = uitest::MakeCanvas(s, "Canvas");
+      c->GetBehaviour<CanvasScaler>()->matchWidthOrHeight = 0;  // keep the width
+      panel = uitest::AddRect(c, "Panel", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+      pin = uitest::AddRect(panel->Object(), "Pin", {1, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    });
+    world.Step(5);  // settled
+    ASSERT_EQ(pin->Object()->LocalPosition(), (Vec3{200, 100, 0})) << k.what;
+    ASSERT_EQ(panel->Object()->LocalPosition(), panelAtStart) << k.what;
+    k.change(world, panel, pin);
+    world.Step();
+    EXPECT_EQ(panel->Object()->LocalPosition(), k.panelAfter) << k.what;
+    EXPECT_EQ(pin->Object()->LocalPosition(), k.pinAfter) << k.what;
+    Device::SetScreenSize(450, 800);
+  }
 }
