@@ -15,7 +15,9 @@
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/Layers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIDriver.h"
 #include "game/progression/GamePref.h"
@@ -165,12 +167,31 @@ void CollectPieces(const engine::SceneObject* o, std::vector<engine::Handle<engi
 
 struct AutopilotSense {
   std::vector<engine::Handle<engine::Collider>> colliders;
+  // The colliders by address, with their place in `colliders`, and the layers they lie on: for asking the
+  // physics world which of them are near. Remade whenever `colliders` changes.
+  std::vector<std::pair<const engine::Collider*, std::uint32_t>> byAddress;
+  std::uint32_t layers = 0;
+  std::vector<engine::Collider*> near;
+  std::vector<std::uint32_t> nearOrder;
   std::vector<Piece> ahead;
   float lane = 0;
   bool haveLane = false;
   engine::Handle<engine::SceneObject> lastPickup;  // the controller's last spawned pickup, once looked at
 };
 static AutopilotSense gSense;
+
+namespace {
+void IndexColliders() {
+  gSense.byAddress.clear();
+  gSense.layers = 0;
+  for (std::uint32_t i = 0; i < gSense.colliders.size(); ++i)
+    if (const engine::Collider* c = gSense.colliders[i].Get()) {
+      gSense.byAddress.emplace_back(c, i);
+      if (c->Object()) gSense.layers |= engine::Layers::Mask(c->Object()->Layer());
+    }
+  std::sort(gSense.byAddress.begin(), gSense.byAddress.end());
+}
+}  // namespace
 
 Autopilot::Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress)
     : engine_(engine), races_(races), out_(std::move(out)), progress_(std::move(progress)) {
@@ -297,6 +318,7 @@ void Autopilot::Frame() {
         startAI_ = GamePref::sInstance().AINum();
         levelUpPaid_ = Balance() - menuBalance_;
         gSense.colliders.clear();
+        gSense.byAddress.clear();
         gSense.ahead.clear();
         gSense.lane = 0;
         gSense.haveLane = false;
@@ -369,8 +391,22 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
   const engine::Vec3 pos = p.Object()->Position();
   const float look = std::max(160.f, (p.MoveSpeed + 1.f) * 36.f);
   gSense.ahead.clear();
-  for (auto& h : gSense.colliders) {
-    engine::Collider* c = h.Get();
+  // Only pieces that reach into the window below can count, and the physics world knows where every one is:
+  // ask it for those (with room to spare), then look at them in the order they were collected, as a look
+  // at every piece would (the costs below are sums).
+  constexpr float kWide = 1e4f, kSpare = 2.f;
+  engine_.GetSystem<engine::PhysicsWorld>().OverlapBox({-kWide, -kWide, pos.z - 7.f - kSpare},
+                                                       {kWide, kWide, pos.z + look + 1.f + kSpare}, gSense.layers,
+                                                       gSense.near);
+  gSense.nearOrder.clear();
+  for (const engine::Collider* c : gSense.near) {
+    auto it = std::lower_bound(gSense.byAddress.begin(), gSense.byAddress.end(),
+                               std::pair<const engine::Collider*, std::uint32_t>{c, 0});
+    if (it != gSense.byAddress.end() && it->first == c) gSense.nearOrder.push_back(it->second);
+  }
+  std::sort(gSense.nearOrder.begin(), gSense.nearOrder.end());
+  for (std::uint32_t index : gSense.nearOrder) {
+    engine::Collider* c = index < gSense.colliders.size() ? gSense.colliders[index].Get() : nullptr;
     if (!c) continue;
     // A piece that lies wholly outside the window, judged by its centre and its reach (half its diagonal,
     // scaled), is not worth its eight corners; long wall pieces reach far from their centres.
@@ -420,9 +456,12 @@ double Autopilot::ChooseLane(const Player& p, double racerAngle) {
 }
 
 void Autopilot::Steer(GameKernel& k, Player& p) {
-  if (gSense.colliders.empty() && raceFrames_ < 3)
+  bool changed = false;
+  if (gSense.colliders.empty() && raceFrames_ < 3) {
     for (engine::Scene* s : engine_.Scenes().Loaded())
       for (size_t i = 0; i < s->RootCount(); ++i) CollectPieces(s->Root(i), gSense.colliders);
+    changed = true;
+  }
   // Pickups appear during the race, one every five seconds; the autopilot goes for about half of them, so
   // that it still loses races now and then.
   if (engine::SceneObject* pickup = k.JiasuPrefab.Get(); pickup && pickup != gSense.lastPickup.Get()) {
@@ -434,11 +473,20 @@ void Autopilot::Steer(GameKernel& k, Player& p) {
       return c && c->Object() && (c->Object() == pickup || c->Object()->IsChildOf(pickup));
     });
     if (rng_.Range(0, 2) == 0) CollectPieces(pickup, gSense.colliders);
+    changed = true;
   }
-  // Room for every piece at once and for the pickups to come, so that neither list grows mid-race.
+  // Room for every piece at once and for the pickups to come, so that no list grows mid-race.
   if (gSense.colliders.capacity() < gSense.colliders.size() + 64)
     gSense.colliders.reserve(gSense.colliders.size() + 256);
-  gSense.ahead.reserve(gSense.colliders.capacity());
+  const size_t room = gSense.colliders.capacity();
+  gSense.ahead.reserve(room);
+  gSense.byAddress.reserve(room);
+  gSense.nearOrder.reserve(room);
+  if (changed) {
+    IndexColliders();
+    // Whatever else lies on those layers may come up too.
+    gSense.near.reserve(std::max(room, engine_.GetSystem<engine::PhysicsWorld>().ColliderCount() + 256));
+  }
   if (!pointerHeld_) {
     PointerTo(static_cast<float>(engine::Device::ScreenWidth()) * 0.5f, true);
     return;

@@ -909,6 +909,28 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     std::sort(rayHits.begin(), rayHits.end(), Before);
   }
 
+  struct BoxCandidates : btBroadphaseAabbCallback {
+    Impl* impl = nullptr;
+    std::uint32_t mask = 0;
+    std::vector<Collider*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      const Proxy& p = impl->proxies[static_cast<size_t>(o->getUserIndex())];
+      if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out->push_back(p.c3);
+      return true;
+    }
+  };
+
+  void Overlap(Vec3 lo, Vec3 hi, std::uint32_t mask, std::vector<Collider*>& out) {
+    out.clear();
+    SyncQueued(mask);
+    BoxCandidates cb;
+    cb.impl = this;
+    cb.mask = mask;
+    cb.out = &out;
+    broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
+  }
+
   RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayHit& h) const {
     RaycastHit r;
     r.distance = h.distance;
@@ -946,6 +968,10 @@ void PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHi
   out.clear();
   impl_->Cast(origin, direction, maxDistance, layerMask, true);
   for (auto& h : impl_->rayHits) out.push_back(impl_->MakeHit(origin, direction, h));
+}
+
+void PhysicsWorld::OverlapBox(Vec3 lo, Vec3 hi, std::uint32_t layerMask, std::vector<Collider*>& out) {
+  impl_->Overlap(lo, hi, layerMask, out);
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }

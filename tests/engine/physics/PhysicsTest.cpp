@@ -216,6 +216,30 @@ TEST_F(PhysicsTest, RayReportsTheNearestHitWithinItsMaskAndLength) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));  // no direction, no ray
 }
 
+// A box query finds the colliders on its layers that reach into the box, wherever they were moved to since
+// the last step, and none that lie clear of it.
+TEST_F(PhysicsTest, BoxQueryFindsTheCollidersReachingIntoTheBoxOnItsLayers) {
+  constexpr int kObstacle = 8;
+  auto piece = [](const char* name, float z, int layer) {
+    SceneObject* o = Make(name, {0, -27, z});
+    o->SetLayer(layer);
+    return o->AddBehaviour<BoxCollider>(Vec3{10, 10, 10});
+  };
+  piece("Inside", 100, kObstacle);
+  piece("Edge", 153, kObstacle);  // reaches 148: just into a box ending at 150
+  piece("Beyond", 170, kObstacle);
+  piece("OtherLayer", 100, 0);
+  Collider* moved = piece("Moved", 500, kObstacle);
+  w.Step();
+  moved->Object()->SetPosition({0, -27, 120});  // no step since: the query places it first
+  std::vector<Collider*> found;
+  World().OverlapBox({-100, -100, 50}, {100, 100, 150}, Layers::Mask(kObstacle), found);
+  std::vector<std::string> names;
+  for (Collider* c : found) names.push_back(c->Object()->Name());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Edge", "Inside", "Moved"}));
+}
+
 TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
   SceneObject* parent = Make("Parent", {10, 0, 0});
   parent->SetEulerAngles({0, 90, 0});
