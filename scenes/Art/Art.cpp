@@ -38,11 +38,16 @@ MaterialRef Mat(std::string name, Color c, TextureRef tex = nullptr) {
   return m;
 }
 
-// Paints over a texture with an alpha-blended colour where the coverage function says so.
+// Paints over a texture with an alpha-blended colour where the coverage function says so, within the pixel
+// rows and columns [x0, x1) x [y0, y1) (the whole texture by default; coverage is zero outside them).
 template <class F>
-void Paint(Texture& t, Color c, F coverage) {
-  for (int y = 0; y < t.height; ++y)
-    for (int x = 0; x < t.width; ++x) {
+void Paint(Texture& t, Color c, F coverage, int x0 = 0, int y0 = 0, int x1 = 1 << 30, int y1 = 1 << 30) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, t.width);
+  y1 = std::min(y1, t.height);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       float a = coverage(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) * c.a;
       if (a <= 0) continue;
       Color d = t.GetPixel(x, y);
@@ -69,6 +74,18 @@ float StarCov(float x, float y, float cx, float cy, float r) {
   return TextureGen::Coverage(std::hypot(dx, dy) - edge, 1.2f);
 }
 
+// Discs and stars paint only the square around them: their coverage is zero a pixel beyond the radius.
+void PaintDisc(Texture& t, Color c, float cx, float cy, float r) {
+  Paint(t, c, [=](float x, float y) { return DiscCov(x, y, cx, cy, r); }, static_cast<int>(std::floor(cx - r - 2)),
+        static_cast<int>(std::floor(cy - r - 2)), static_cast<int>(std::ceil(cx + r + 2)),
+        static_cast<int>(std::ceil(cy + r + 2)));
+}
+void PaintStar(Texture& t, Color c, float cx, float cy, float r) {
+  Paint(t, c, [=](float x, float y) { return StarCov(x, y, cx, cy, r); }, static_cast<int>(std::floor(cx - r - 2)),
+        static_cast<int>(std::floor(cy - r - 2)), static_cast<int>(std::ceil(cx + r + 2)),
+        static_cast<int>(std::ceil(cy + r + 2)));
+}
+
 TextureRef Blank(int w, int h) {
   auto t = std::make_shared<Texture>();
   t->Resize(w, h);
@@ -84,12 +101,12 @@ SpriteRef Badge(int level) {
   Color base = tiers[tier];
   Color dark = Color(base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, 1);
   auto t = Blank(64, 64);
-  Paint(*t, dark, [](float x, float y) { return DiscCov(x, y, 32, 32, 30); });
-  Paint(*t, base, [](float x, float y) { return DiscCov(x, y, 32, 32, 25); });
-  Paint(*t, Color::White(), [](float x, float y) { return StarCov(x, y, 32, 27, 13); });
+  PaintDisc(*t, dark, 32, 32, 30);
+  PaintDisc(*t, base, 32, 32, 25);
+  PaintStar(*t, Color::White(), 32, 27, 13);
   for (int i = 0; i < pips; ++i) {
     float px = 32.f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 8.f;
-    Paint(*t, Color::White(), [px](float x, float y) { return DiscCov(x, y, px, 49, 3); });
+    PaintDisc(*t, Color::White(), px, 49, 3);
   }
   return MakeSprite("Level" + std::to_string(level), t);
 }
@@ -107,7 +124,7 @@ SpriteRef Crown() {
     return 0.f;
   });
   for (float cx : {12.f, 32.f, 52.f})
-    Paint(*t, Art::kGold, [cx](float x, float y) { return DiscCov(x, y, cx, 8, 4); });
+    PaintDisc(*t, Art::kGold, cx, 8, 4);
   return MakeSprite("crown", t);
 }
 
@@ -118,7 +135,7 @@ SpriteRef Arrow(Color c) {
     float half = (38.f - y) / 16.f * 10.f;
     return std::fabs(x - 16.f) < half ? 1.f : 0.f;
   });
-  Paint(*t, Color::White(), [](float x, float y) { return DiscCov(x, y, 16, 13, 6); });
+  PaintDisc(*t, Color::White(), 16, 13, 6);
   return MakeSprite("marker", t);
 }
 
@@ -389,9 +406,9 @@ Art Build() {
                                                                    Color::RGB8(255, 120, 60)));
   {
     auto t = Blank(48, 48);
-    Paint(*t, Color::RGB8(230, 150, 0), [](float x, float y) { return DiscCov(x, y, 24, 24, 22); });
-    Paint(*t, Art::kGold, [](float x, float y) { return DiscCov(x, y, 24, 24, 17); });
-    Paint(*t, Color::RGB8(255, 240, 150), [](float x, float y) { return StarCov(x, y, 24, 25, 10); });
+    PaintDisc(*t, Color::RGB8(230, 150, 0), 24, 24, 22);
+    PaintDisc(*t, Art::kGold, 24, 24, 17);
+    PaintStar(*t, Color::RGB8(255, 240, 150), 24, 25, 10);
     a.coin = MakeSprite("coin", t);
   }
   a.markerAI = Arrow(Color::RGB8(255, 255, 255));
@@ -400,7 +417,7 @@ Art Build() {
   a.crownIcon = Crown();
   {
     auto t = Blank(48, 48);
-    Paint(*t, Color::White(), [](float x, float y) { return StarCov(x, y, 24, 25, 22); });
+    PaintStar(*t, Color::White(), 24, 25, 22);
     a.star = MakeSprite("star", t);
   }
   {
