@@ -35,7 +35,7 @@ void SceneObject::RefreshActiveInHierarchy() {
 }
 
 void SceneObject::SetLayerRecursively(int layer) {
-  layer_ = layer;
+  SetLayer(layer);
   for (auto& c : children_) c->SetLayerRecursively(layer);
 }
 

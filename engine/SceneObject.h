@@ -47,7 +47,11 @@ class SceneObject {
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    if (watcher_) watcher_->LayerChanged(*this, watchCookie_);
+  }
   void SetLayerRecursively(int layer);
 
   bool ActiveSelf() const { return activeSelf_; }
@@ -143,11 +147,13 @@ class SceneObject {
     QuietLayoutMoves& operator=(const QuietLayoutMoves&) = delete;
   };
   // One watcher may follow an object's world placement: it hears each time the placement goes stale, so it can
-  // re-read only the objects that moved (the physics world watches the objects carrying its colliders). The
-  // cookie is the watcher's own. A null watcher stops the watch.
+  // re-read only the objects that moved (the physics world watches the objects carrying its colliders), and
+  // each time the object changes layer. The cookie is the watcher's own. A null watcher stops the watch.
   class PlacementWatcher {
    public:
     virtual void PlacementChanged(SceneObject& obj, int cookie) = 0;
+    // The object went onto another layer (ray casts pick their colliders by layer).
+    virtual void LayerChanged(SceneObject& obj, int cookie) = 0;
 
    protected:
     ~PlacementWatcher() = default;

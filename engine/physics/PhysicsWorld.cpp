@@ -1,15 +1,19 @@
-// The physics world on the collision library's broadphase and narrowphase (no dynamics). Each fixed step it
-// places the colliders that moved, tests the pairs that involve a moved collider, sweeps fast movers over the
-// distance they travelled, and reports the pairs that began to touch. Pairs of unmoved colliders keep their
-// previous state, so a course full of static pieces costs next to nothing per step.
+// The physics world on the collision library's bounding-volume trees and narrowphase (no dynamics). Each fixed
+// step it places the colliders that moved, tests the pairs that involve a moved collider, sweeps fast movers over
+// the distance they travelled, and reports the pairs that began to touch. Pairs of unmoved colliders keep their
+// previous state, so a course full of static pieces costs next to nothing per step. Each layer has a tree of its
+// own, so a ray walks only the layers its mask selects.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -32,10 +36,18 @@ constexpr float kMinExtent = 1e-4f;
 constexpr float kMaxRayLength = 1e6f;
 // How far past the best hit so far (relative to its distance) a nearest-hit ray still takes candidates.
 constexpr float kRayTieSlack = 1e-4f;
-// Broadphase boxes are this much larger than their shapes, so that touching shapes always pair up.
+// Stands for an infinite inverse ray direction: finite, so that a box face through the origin gives 0, not NaN.
+constexpr float kLargeInverse = 1e18f;
+// Tree boxes are this much larger than their shapes, so that touching shapes always pair up.
 constexpr float kAabbMargin = 0.02f;
-// How many steps of its latest motion a moving collider's broadphase box reaches ahead (more costs the ray
-// casts and pair tests more than the broadphase saves).
+// How many steps a collider's tree box must stay as it is before it joins the settled colliders' tree.
+constexpr std::uint64_t kSettleSteps = 8;
+// A tree is built anew once it took in more boxes than this (and a quarter of those it holds) since it was last
+// built; below kBuildLeafSets boxes a build pairs them up one by one, which costs the square of their number.
+constexpr int kRebuildAfter = 16;
+constexpr int kBuildLeafSets = 8;
+// How many steps of its latest motion a moving collider's tree box reaches ahead (more costs the ray casts and
+// pair tests more than the tree saves).
 constexpr float kAabbLead = 1.f;
 
 struct Placement {
@@ -92,6 +104,22 @@ bool QuadsOverlap(const Quad& a, const Quad& b) {
 }
 
 float Axis(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
+
+// Whether the ray o + d t, 0 <= t <= maxT, passes through a tree box; `inv` holds 1 / d per axis.
+bool RayMeetsVolume(Vec3 o, Vec3 inv, const btDbvtVolume& v, float maxT) {
+  const btVector3& lo = v.Mins();
+  const btVector3& hi = v.Maxs();
+  float t0 = 0, t1 = maxT;
+  for (int i = 0; i < 3; ++i) {
+    const float oi = Axis(o, i), ii = Axis(inv, i);
+    float a = (lo[i] - oi) * ii, b = (hi[i] - oi) * ii;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
 
 // Ray tests against the exact shapes, for a ray o + d t with a unit direction d and 0 <= t <= maxT. A ray
 // that starts inside a shape does not hit it (a racer looking ahead from inside its own collider).
@@ -267,8 +295,13 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Quat rotation{};
     Vec3 halfExtents{};     // box
     Vec3 coreExtents{};     // box: the half extents inside the rounding margin
-    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the broadphase box last given: the path and some way ahead
+    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path and some way ahead
     bool padded = false;
+    btDbvtNode* leaf = nullptr;  // in trees[tree]
+    int tree = 0;
+    std::uint64_t placedStep = 0;  // the step that last placed it
+    bool listed = false;         // in movingSlots
+    std::uint64_t order = 0;     // when the shape object was made: pair tests take the older one first
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
@@ -300,39 +333,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   };
 
   // The nearest hit, and among hits at the very same distance (pieces sharing a face) the lowest slot, so that
-  // the answer never depends on the order in which the broadphase tree hands out its candidates.
+  // the answer never depends on the order in which the trees hand out their candidates.
   static bool Before(const RayHit& a, const RayHit& b) {
     return a.distance < b.distance || (a.distance == b.distance && a.slot < b.slot);
   }
-
-  // Candidates come from the broadphase tree; each is tested against its exact shape. For the nearest hit
-  // the ray is shortened as hits come in, which prunes the rest of the tree; it is cut a hair beyond the best
-  // hit, so a candidate tied with it still comes up and the exact comparison above decides.
-  struct RayCandidates : btBroadphaseRayCallback {
-    Impl* impl = nullptr;
-    Vec3 origin{}, dir{};
-    float length = 0;
-    std::uint32_t mask = 0;
-    bool all = false;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      int slot = o->getUserIndex();
-      const Proxy& p = impl->proxies[static_cast<size_t>(slot)];
-      if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) return true;
-      ShapeHit h;
-      if (!impl->RayShape(p, origin, dir, all ? length : static_cast<float>(m_lambda_max), h)) return true;
-      auto& hits = impl->rayHits;
-      const RayHit found{h.t, slot, h.normal};
-      if (all) {
-        hits.push_back(found);
-      } else if (hits.empty() || Before(found, hits[0])) {
-        if (hits.empty()) hits.push_back(found);
-        else hits[0] = found;
-        m_lambda_max = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
-      }
-      return true;
-    }
-  };
 
   bool RayShape(const Proxy& p, Vec3 o, Vec3 d, float maxT, ShapeHit& h) const {
     switch (p.c3->Kind()) {
@@ -346,11 +350,22 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     return false;
   }
 
-  // Declaration order is construction order: the collision world needs the others.
+  // Declaration order is construction order: the collision world needs the others. The world serves the pair
+  // tests only; its broadphase stays empty, the trees below hold the colliders.
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
+  // Two trees per layer: one for the colliders whose box changed lately, small and cheap to change, and one for
+  // the settled ones. Tree 2 l holds the settled colliders of layer l, tree 2 l + 1 the moving ones.
+  btDbvt trees[2 * Layers::kCount];
+  std::uint64_t filledTrees = 0;  // the trees that hold a collider
+  int filedSinceBuild[2 * Layers::kCount] = {};
+  std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
+  std::uint64_t steps = 0;
+  std::uint64_t madeObjects = 0;
+  std::vector<const btDbvtNode*> walk;  // the stack of ray walks
+  std::vector<std::pair<const btDbvtNode*, const btDbvtNode*>> pairWalk;
 
   PhysicsWorld* self = nullptr;
   std::vector<Proxy> proxies;
@@ -368,15 +383,17 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   std::vector<int> slots2D;
   std::vector<RayHit> rayHits;
   std::vector<int> dirtySlots;    // proxies whose object moved (or whose shape changed) since they were placed
+  std::uint32_t queuedLayers = 0;  // every layer a queued collider is on (and maybe some more)
   std::vector<int> touchedSlots;  // proxies added, re-placed or reshaped since the last step: the step's movers
   std::size_t registered2D = 0;
   bool delivering = false;
   std::size_t sweeps = 0;
 
-  // Moved boxes are paired up once per step, tree against tree, rather than one query per moved box.
   Impl() {
-    broadphase.m_deferedcollide = true;
+    walk.reserve(256);
+    pairWalk.reserve(1024);
     dirtySlots.reserve(256);
+    movingSlots.reserve(256);
     touchedSlots.reserve(256);
     // The pair lists swap every step, so each would grow twice at every new high; a race never comes near this.
     for (auto* v : {&prevOverlap, &prevTouch, &curOverlap, &curTouch, &sweptTouch, &entered}) v->reserve(1024);
@@ -387,7 +404,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   ~Impl() {
     for (Proxy& p : proxies) {
       if (p.owner && p.watched && p.watched->GetPlacementWatcher() == this) p.watched->SetPlacementWatcher(nullptr);
-      if (p.obj) world.removeCollisionObject(p.obj.get());
       if (p.owner) {
         p.owner->world_ = nullptr;
         p.owner->slot_ = -1;
@@ -477,11 +493,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       p.obj = std::make_unique<btCollisionObject>();
       p.obj->setCollisionShape(p.shape.get());
       p.obj->setWorldTransform(t);
-      p.obj->setUserIndex(static_cast<int>(&p - proxies.data()));
-      world.addCollisionObject(p.obj.get());
+      p.order = ++madeObjects;
     } else {
-      // A new size (a pulsing pickup) swaps the shape in place: the broadphase box below follows it, and pairs
-      // are tested against the shapes themselves, so the object need not leave the world and come back.
+      // A new size (a pulsing pickup) swaps the shape in place: the tree box below follows it, and pairs are
+      // tested against the shapes themselves.
       if (rebuild) {
         std::unique_ptr<btConvexShape> old = std::move(p.shape);
         BuildShape(p, pl);
@@ -489,8 +504,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       }
       p.obj->setWorldTransform(t);
     }
-    // The broadphase box covers the whole path since the last step, so the pair list already holds every
-    // piece a sweep could meet and sweeps need no query of their own.
+    // The tree box covers the whole path since the last step, so the pair query already meets every piece a
+    // sweep could meet and sweeps need no query of their own.
     // The shape's box is its placement's origin plus or minus an extent that only the turn decides, so one shape
     // query at the origin serves both ends of the path, with the very sums a query at each end would make.
     btVector3 lo, hi;
@@ -509,20 +524,123 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     lo -= margin;
     hi += margin;
     // A moving collider's box reaches ahead along its motion, so that a like step next time fits inside it and the
-    // broadphase keeps its tree as it is; the box is only ever larger than the path, never smaller.
+    // tree stays as it is; the box is only ever larger than the path, never smaller.
     const bool fits = p.padded && !rebuild && lo.x() >= p.padLo.x() && lo.y() >= p.padLo.y() &&
                       lo.z() >= p.padLo.z() && hi.x() <= p.padHi.x() && hi.y() <= p.padHi.y() && hi.z() <= p.padHi.z();
-    if (!fits) {
-      p.padLo = lo;
-      p.padHi = hi;
-      if (!p.fresh) {
-        const Vec3 d = (p.center - p.stepCenter) * kAabbLead;
-        p.padLo += btVector3(std::min(d.x, 0.f), std::min(d.y, 0.f), std::min(d.z, 0.f));
-        p.padHi += btVector3(std::max(d.x, 0.f), std::max(d.y, 0.f), std::max(d.z, 0.f));
-      }
-      p.padded = true;
+    p.placedStep = steps;
+    if (fits && p.leaf) {
+      // Every collider that moves is in a moving tree when the step pairs them up.
+      if (!IsMovingTree(p.tree)) Refile(p, p.tree + 1, p.leaf->volume);
+      return;
     }
-    broadphase.setAabb(p.obj->getBroadphaseHandle(), p.padLo, p.padHi, &dispatcher);
+    p.padLo = lo;
+    p.padHi = hi;
+    if (!p.fresh) {
+      const Vec3 d = (p.center - p.stepCenter) * kAabbLead;
+      p.padLo += btVector3(std::min(d.x, 0.f), std::min(d.y, 0.f), std::min(d.z, 0.f));
+      p.padHi += btVector3(std::max(d.x, 0.f), std::max(d.y, 0.f), std::max(d.z, 0.f));
+    }
+    p.padded = true;
+    btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
+    if (p.leaf && IsMovingTree(p.tree)) trees[p.tree].update(p.leaf, box);
+    else Refile(p, TreeOf(p.c3->Object()->Layer(), true), box);
+  }
+
+  void Refile(Proxy& p, int tree, btDbvtVolume box) {
+    Unfile(p);
+    File(p, tree, box);
+  }
+
+  static int TreeOf(int layer, bool moving) { return 2 * std::clamp(layer, 0, Layers::kCount - 1) + (moving ? 1 : 0); }
+  static bool IsMovingTree(int tree) { return (tree & 1) != 0; }
+  static constexpr std::uint64_t kMovingTrees = 0xAAAAAAAAAAAAAAAAull;
+  // Both trees of every layer in the mask.
+  static std::uint64_t TreesOf(std::uint32_t mask) {
+    std::uint64_t t = 0;
+    for (; mask; mask &= mask - 1) t |= std::uint64_t{3} << (2 * std::countr_zero(mask));
+    return t;
+  }
+
+  void File(Proxy& p, int tree, const btDbvtVolume& box) {
+    const auto slot = static_cast<std::intptr_t>(&p - proxies.data());
+    p.leaf = trees[tree].insert(box, reinterpret_cast<void*>(slot));
+    p.tree = tree;
+    filledTrees |= std::uint64_t{1} << tree;
+    ++filedSinceBuild[tree];
+    if (IsMovingTree(tree) && !p.listed) {
+      p.listed = true;
+      movingSlots.push_back(static_cast<int>(slot));
+    }
+  }
+
+  void Unfile(Proxy& p) {
+    if (!p.leaf) return;
+    btDbvt& t = trees[p.tree];
+    t.remove(p.leaf);
+    if (!t.m_root) filledTrees &= ~(std::uint64_t{1} << p.tree);
+    p.leaf = nullptr;
+  }
+
+  // Colliders whose box stayed as it was for a while go over to the settled tree of their layer.
+  void Settle() {
+    size_t keep = 0;
+    for (size_t i = 0; i < movingSlots.size(); ++i) {
+      const int slot = movingSlots[i];
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (p.leaf && IsMovingTree(p.tree)) {
+        if (steps - p.placedStep < kSettleSteps) {
+          movingSlots[keep++] = slot;
+          continue;
+        }
+        Refile(p, p.tree - 1, p.leaf->volume);
+      }
+      p.listed = false;
+    }
+    movingSlots.resize(keep);
+    // Boxes filed one by one in course order would make a tree as deep as a list: once a tree has taken in a
+    // good share of its boxes since it was last built, it is built anew from the top.
+    for (std::uint64_t t = filledTrees; t; t &= t - 1) {
+      const int i = std::countr_zero(t);
+      if (filedSinceBuild[i] > kRebuildAfter && 4 * filedSinceBuild[i] > trees[i].m_leaves) {
+        trees[i].optimizeTopDown(kBuildLeafSets);
+        filedSinceBuild[i] = 0;
+      }
+    }
+  }
+
+  static int SlotOf(const btDbvtNode* leaf) { return static_cast<int>(reinterpret_cast<std::intptr_t>(leaf->data)); }
+
+  // Calls `f` with the slots of every two colliders whose tree boxes overlap, one from each tree (each pair once
+  // when both are the same tree).
+  template <class F>
+  void OverlappingPairs(const btDbvtNode* a, const btDbvtNode* b, F&& f) {
+    pairWalk.clear();
+    pairWalk.emplace_back(a, b);
+    while (!pairWalk.empty()) {
+      const auto [x, y] = pairWalk.back();
+      pairWalk.pop_back();
+      if (x == y) {
+        if (x->isinternal()) {
+          pairWalk.emplace_back(x->childs[0], x->childs[0]);
+          pairWalk.emplace_back(x->childs[1], x->childs[1]);
+          pairWalk.emplace_back(x->childs[0], x->childs[1]);
+        }
+        continue;
+      }
+      if (!Intersect(x->volume, y->volume)) continue;
+      if (x->isinternal() && y->isinternal()) {
+        for (const btDbvtNode* cx : x->childs)
+          for (const btDbvtNode* cy : y->childs) pairWalk.emplace_back(cx, cy);
+      } else if (x->isinternal()) {
+        pairWalk.emplace_back(x->childs[0], y);
+        pairWalk.emplace_back(x->childs[1], y);
+      } else if (y->isinternal()) {
+        pairWalk.emplace_back(x, y->childs[0]);
+        pairWalk.emplace_back(x, y->childs[1]);
+      } else {
+        f(SlotOf(x), SlotOf(y));
+      }
+    }
   }
 
   BoxView ViewOf(const Proxy& p) const {
@@ -605,6 +723,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   // Places the collider from its object's current world transform when that changed.
   void Sync(Proxy& p) {
     const SceneObject* o = p.owner->Object();
+    if (p.leaf) {
+      const int tree = TreeOf(o->Layer(), IsMovingTree(p.tree));
+      if (tree != p.tree) Refile(p, tree, p.leaf->volume);
+    }
     // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
     const std::uint64_t version = o->TransformVersion();
     if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
@@ -631,7 +753,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     ClearQueue();
   }
 
-  void Queue(int slot) {
+  void Queue(int slot, int layer) {
+    queuedLayers |= Layers::Mask(layer);
     Proxy& p = proxies[static_cast<size_t>(slot)];
     if (p.queued) return;
     p.queued = true;
@@ -641,11 +764,14 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   void ClearQueue() {
     for (int s : dirtySlots) proxies[static_cast<size_t>(s)].queued = false;
     dirtySlots.clear();
+    queuedLayers = 0;
   }
 
   // Places the colliders whose objects moved since they were last placed, of those a ray with this layer mask
   // can meet; the others wait in the queue (racers move all frame, their rays look for obstacles only).
   void SyncQueued(std::uint32_t mask, bool all = false) {
+    // Most rays come while only colliders on other layers wait (racers looking out for obstacles).
+    if (!all && (queuedLayers & mask) == 0) return;
     size_t keep = 0;
     for (size_t i = 0; i < dirtySlots.size(); ++i) {
       const int slot = dirtySlots[i];
@@ -658,11 +784,16 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       if (p.owner) Sync(p);
     }
     dirtySlots.resize(keep);
+    // Those left are on layers outside the mask.
+    queuedLayers = all ? 0 : queuedLayers & ~mask;
   }
 
-  void PlacementChanged(SceneObject&, int cookie) override {
-    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) Queue(s);
+  void PlacementChanged(SceneObject& o, int cookie) override {
+    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) Queue(s, o.Layer());
   }
+
+  // A queued collider is filed under its new layer when it is next placed, by a step or a ray on that layer.
+  void LayerChanged(SceneObject& o, int cookie) override { PlacementChanged(o, cookie); }
 
   // Chains the proxy onto its object's watch list.
   void Watch(int slot, SceneObject* o) {
@@ -735,7 +866,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     if (slot < 0 || static_cast<size_t>(slot) >= proxies.size() || proxies[slot].owner != c) return;
     Unwatch(slot);
     Proxy& p = proxies[slot];
-    if (p.obj) world.removeCollisionObject(p.obj.get());
+    Unfile(p);
     if (p.c2) --registered2D;
     p.obj.reset();
     p.shape.reset();
@@ -773,35 +904,22 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     if (registered2D > 0)
       for (Proxy& p : proxies)
         if (p.owner && p.c2) slots2D.push_back(static_cast<int>(&p - proxies.data()));
-    world.computeOverlappingPairs();
     sweptTouch.clear();
 
     curOverlap.clear();
     for (std::uint64_t k : prevOverlap)
       if (!proxies[KeyFirst(k)].moved && !proxies[KeySecond(k)].moved) curOverlap.push_back(k);
 
-    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-      auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-      auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-      int a = oa->getUserIndex(), b = ob->getUserIndex();
-      if (!proxies[a].moved && !proxies[b].moved) continue;
-      if (Excluded(a, b)) continue;
-      const Proxy& pa = proxies[a];
-      const Proxy& pb = proxies[b];
-      bool touching;
-      switch (Classify(pa, pb)) {
-        case Verdict::Touching: touching = true; break;
-        case Verdict::Apart: touching = false; break;
-        default: {
-          TouchCallback cb;
-          world.contactPairTest(oa, ob, cb);
-          touching = cb.touching;
-        }
-      }
-      if (touching) curOverlap.push_back(PairKey(a, b));
-      else if ((pa.swept || pb.swept) && !PathsClearlyApart(pa, pb) && MeetAlongPaths(pa, pb))
-        sweptTouch.push_back(PairKey(a, b));
+    // Every moved collider is in a moving tree: those against the settled trees and against each other give
+    // every pair that can have changed.
+    auto test = [&](int a, int b) {
+      if (proxies[static_cast<size_t>(a)].moved || proxies[static_cast<size_t>(b)].moved) TestPair(a, b);
+    };
+    for (std::uint64_t m = filledTrees & kMovingTrees; m; m &= m - 1) {
+      const int i = std::countr_zero(m);
+      for (std::uint64_t o = filledTrees & ~kMovingTrees; o; o &= o - 1)
+        OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
+      for (std::uint64_t o = m; o; o &= o - 1) OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
     }
 
     for (size_t i = 0; i < slots2D.size(); ++i)
@@ -835,6 +953,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       p.stepCenter = p.center;
     }
     touchedSlots.clear();
+    ++steps;
+    Settle();
 
     enters.clear();
     for (std::uint64_t k : entered) {
@@ -842,6 +962,27 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       enters.push_back({a, b, proxies[a].gen, proxies[b].gen});
     }
     Deliver();
+  }
+
+  // Tests a pair whose tree boxes overlap, the older shape object first.
+  void TestPair(int a, int b) {
+    if (Excluded(a, b)) return;
+    if (proxies[a].order > proxies[b].order) std::swap(a, b);
+    const Proxy& pa = proxies[a];
+    const Proxy& pb = proxies[b];
+    bool touching;
+    switch (Classify(pa, pb)) {
+      case Verdict::Touching: touching = true; break;
+      case Verdict::Apart: touching = false; break;
+      default: {
+        TouchCallback cb;
+        world.contactPairTest(pa.obj.get(), pb.obj.get(), cb);
+        touching = cb.touching;
+      }
+    }
+    if (touching) curOverlap.push_back(PairKey(a, b));
+    else if ((pa.swept || pb.swept) && !PathsClearlyApart(pa, pb) && MeetAlongPaths(pa, pb))
+      sweptTouch.push_back(PairKey(a, b));
   }
 
   void Deliver() {
@@ -892,43 +1033,71 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     if (dir.SqrLength() == 0 || !(maxDistance > 0)) return;
     float length = std::min(maxDistance, kMaxRayLength);
     SyncQueued(mask);
-    RayCandidates cb;
-    cb.impl = this;
-    cb.origin = origin;
-    cb.dir = dir;
-    cb.length = length;
-    cb.mask = mask;
-    cb.all = all;
-    for (int i = 0; i < 3; ++i) {
-      float di = Axis(dir, i);
-      cb.m_rayDirectionInverse[i] = di == 0 ? BT_LARGE_FLOAT : 1.f / di;
-      cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
+    auto inverse = [](float d) { return d == 0 ? kLargeInverse : 1.f / d; };
+    const Vec3 inv{inverse(dir.x), inverse(dir.y), inverse(dir.z)};
+    // For the nearest hit the ray is cut a hair beyond the best hit so far, which prunes the rest of the walk;
+    // a candidate tied with it still comes up and the exact comparison decides.
+    float reach = length;
+    for (std::uint64_t t = TreesOf(mask) & filledTrees; t; t &= t - 1) {
+      walk.clear();
+      walk.push_back(trees[std::countr_zero(t)].m_root);
+      while (!walk.empty()) {
+        const btDbvtNode* n = walk.back();
+        walk.pop_back();
+        if (!RayMeetsVolume(origin, inv, n->volume, reach)) continue;
+        if (n->isinternal()) {
+          // The nearer child goes on top, so that its hits cut the ray before the farther one is walked.
+          const btDbvtNode* c0 = n->childs[0];
+          const btDbvtNode* c1 = n->childs[1];
+          if (Vec3::Dot(dir, Centre(c0->volume)) < Vec3::Dot(dir, Centre(c1->volume))) std::swap(c0, c1);
+          walk.push_back(c0);
+          walk.push_back(c1);
+          continue;
+        }
+        const int slot = SlotOf(n);
+        const Proxy& p = proxies[static_cast<size_t>(slot)];
+        // The tree holds the layer the collider had when last placed; a queued move to another layer waits.
+        if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) continue;
+        ShapeHit h;
+        if (!RayShape(p, origin, dir, reach, h)) continue;
+        const RayHit found{h.t, slot, h.normal};
+        if (all) {
+          rayHits.push_back(found);
+        } else if (rayHits.empty() || Before(found, rayHits[0])) {
+          if (rayHits.empty()) rayHits.push_back(found);
+          else rayHits[0] = found;
+          reach = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
+        }
+      }
     }
-    cb.m_lambda_max = length;
-    broadphase.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
     std::sort(rayHits.begin(), rayHits.end(), Before);
   }
 
-  struct BoxCandidates : btBroadphaseAabbCallback {
-    Impl* impl = nullptr;
-    std::uint32_t mask = 0;
-    std::vector<Collider*>* out = nullptr;
-    bool process(const btBroadphaseProxy* proxy) override {
-      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      const Proxy& p = impl->proxies[static_cast<size_t>(o->getUserIndex())];
-      if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out->push_back(p.c3);
-      return true;
-    }
-  };
+  static Vec3 Centre(const btDbvtVolume& v) {
+    const btVector3 c = v.Center();
+    return {c.x(), c.y(), c.z()};
+  }
 
   void Overlap(Vec3 lo, Vec3 hi, std::uint32_t mask, std::vector<Collider*>& out) {
     out.clear();
     SyncQueued(mask);
-    BoxCandidates cb;
-    cb.impl = this;
-    cb.mask = mask;
-    cb.out = &out;
-    broadphase.aabbTest(ToBt(lo), ToBt(hi), cb);
+    const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    for (std::uint64_t t = TreesOf(mask) & filledTrees; t; t &= t - 1) {
+      walk.clear();
+      walk.push_back(trees[std::countr_zero(t)].m_root);
+      while (!walk.empty()) {
+        const btDbvtNode* n = walk.back();
+        walk.pop_back();
+        if (!Intersect(n->volume, box)) continue;
+        if (n->isinternal()) {
+          walk.push_back(n->childs[0]);
+          walk.push_back(n->childs[1]);
+          continue;
+        }
+        const Proxy& p = proxies[static_cast<size_t>(SlotOf(n))];
+        if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out.push_back(p.c3);
+      }
+    }
   }
 
   RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayHit& h) const {
@@ -992,7 +1161,7 @@ void PhysicsWorld::ShapeChanged(ColliderBase* c) {
   auto& p = impl_->proxies[c->slot_];
   p.shapeDirty = true;
   p.changedSinceStep = true;
-  impl_->Queue(c->slot_);
+  impl_->Queue(c->slot_, c->Object()->Layer());
 }
 
 void PhysicsWorld::AddBody(PhysicsBody* b) {

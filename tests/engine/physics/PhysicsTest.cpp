@@ -505,3 +505,101 @@ TEST(PhysicsTieTest, RayHitsAtTheSameDistanceGoToTheLowerSlotWhateverTheTree) {
           EXPECT_EQ(all[0].normal, all[1].normal);
         }
 }
+
+// Rays pick colliders by layer, and the world keeps each layer's colliders apart: an object that changes layer
+// (by itself or with its parent) is met at once by rays on its new layer and no longer by rays on the old
+// one, whether it just arrived or has rested for many steps, and a step in between changes nothing.
+TEST_F(PhysicsTest, RaysFollowACollidersLayerChangeAtOnce) {
+  const int kA = 3, kB = 9;
+  SceneObject* group = Make("Group", {0, 0, 0});
+  SceneObject* piece = group->AddChild("Piece");
+  piece->SetLocalPosition({0, 0, 20});
+  piece->SetLayer(kA);
+  piece->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+  auto hits = [](int layer) {
+    RaycastHit hit;
+    return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.f, Layers::Mask(layer));
+  };
+  for (int rest : {0, 20}) {
+    SCOPED_TRACE(testing::Message() << rest << " steps of rest");
+    piece->SetLayer(kA);
+    Steps(rest);
+    EXPECT_TRUE(hits(kA));
+    EXPECT_FALSE(hits(kB));
+    piece->SetLayer(kB);
+    EXPECT_FALSE(hits(kA));
+    EXPECT_TRUE(hits(kB));
+    Steps(1);
+    EXPECT_FALSE(hits(kA));
+    EXPECT_TRUE(hits(kB));
+    group->SetLayerRecursively(kA);
+    EXPECT_TRUE(hits(kA));
+    EXPECT_FALSE(hits(kB));
+    Steps(rest);
+    group->SetLayerRecursively(kB);
+    Steps(1);
+    EXPECT_FALSE(hits(kA));
+    EXPECT_TRUE(hits(kB));
+  }
+}
+
+// A long course of pieces laid out in order and left to rest, then met by a fast ball that runs through all
+// of them, by rays from along the way and by a resting piece that starts to move again: every contact and
+// every ray answer is there, however the world has sorted the pieces since.
+TEST_F(PhysicsTest, ALongRestingCourseStillMeetsBallsRaysAndPiecesThatMoveAgain) {
+  constexpr int kPieces = 120;
+  std::vector<SceneObject*> pieces;
+  for (int i = 0; i < kPieces; ++i) {
+    SceneObject* p = Make("P" + std::to_string(i), {0, 0, 10.f + 10.f * static_cast<float>(i)});
+    p->AddBehaviour<BoxCollider>(Vec3{3, 3, 1});
+    pieces.push_back(p);
+  }
+  Steps(30);
+  for (int i = 0; i < kPieces; i += 7) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10.f * static_cast<float>(i) + 5.f}, {0, 0, 1}, hit, 50.f));
+    EXPECT_EQ(hit.Object(), pieces[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(Physics::RaycastAll({0, 1, 0}, {0, 0, 1}).size(), static_cast<size_t>(kPieces));
+
+  SceneObject* ball = Make("Ball", {0, 0, -20});
+  ball->AddBehaviour<SphereCollider>(0.4f);
+  auto* rec = ball->AddBehaviour<Recorder>();
+  ball->AddBehaviour<Mover>(Vec3{0, 0, 13});  // far more than its width per step: only sweeps see the pieces
+  w.StepUntil([&] { return ball->Position().z > 10.f * kPieces + 20.f; }, 1000);
+  ASSERT_EQ(rec->hits.size(), static_cast<size_t>(kPieces));
+  for (int i = 0; i < kPieces; ++i) EXPECT_EQ(rec->hits[static_cast<size_t>(i)], "P" + std::to_string(i));
+  Destroy(ball);
+
+  SceneObject* stone = Make("Stone", {10, 0, 505});
+  stone->AddBehaviour<SphereCollider>(0.5f);
+  auto* stoneRec = stone->AddBehaviour<Recorder>();
+  Steps(30);
+  EXPECT_TRUE(stoneRec->hits.empty());
+  pieces[50]->SetPosition({10, 0, 505});  // a piece that rested since the start moves onto the stone
+  Steps(2);
+  EXPECT_EQ(stoneRec->hits, std::vector<std::string>{"P50"});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({10, 0, 400}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.Object(), pieces[50]);
+}
+
+// A piece that came to rest keeps the room its box was given ahead of its last moves; nudged within that room
+// onto a resting neighbour, it still meets it.
+TEST_F(PhysicsTest, ARestingPieceNudgedOntoARestingNeighbourMeetsIt) {
+  SceneObject* ball = Make("Ball", {0, 0, 0});
+  ball->AddBehaviour<SphereCollider>(1.f);
+  auto* rec = ball->AddBehaviour<Recorder>();
+  SceneObject* box = Make("Box", {1.f + 0.5f + 0.558f, 0, 0});
+  box->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+  Steps(2);
+  for (int i = 0; i < 11; ++i) {  // slides up to 0.008 short of the ball
+    box->SetPosition(box->Position() - Vec3{0.05f, 0, 0});
+    Steps(1);
+  }
+  Steps(20);
+  EXPECT_TRUE(rec->hits.empty());
+  box->SetPosition(box->Position() - Vec3{0.016f, 0, 0});
+  Steps(2);
+  EXPECT_EQ(rec->hits, std::vector<std::string>{"Box"});
+}
