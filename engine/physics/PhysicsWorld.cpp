@@ -356,7 +356,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
-  // Two trees per layer: one for the colliders whose box changed lately, small and cheap to change, and one for
+  // Two trees per layer: one for the colliders whose box changed lately, small and cheap to refit, and one for
   // the settled ones. Tree 2 l holds the settled colliders of layer l, tree 2 l + 1 the moving ones.
   btDbvt trees[2 * Layers::kCount];
   std::uint64_t filledTrees = 0;  // the trees that hold a collider
@@ -542,8 +542,19 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     }
     p.padded = true;
     btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
-    if (p.leaf && IsMovingTree(p.tree)) trees[p.tree].update(p.leaf, box);
+    if (p.leaf && IsMovingTree(p.tree)) Refit(p.leaf, box);
     else Refile(p, TreeOf(p.c3->Object()->Layer(), true), box);
+  }
+
+  // Gives a leaf its new box and widens or narrows the boxes above it to fit, leaving the tree's shape as it is:
+  // far cheaper than taking the leaf out and putting it back, which the step does for one leaf at a time.
+  static void Refit(btDbvtNode* leaf, const btDbvtVolume& box) {
+    leaf->volume = box;
+    for (btDbvtNode* n = leaf->parent; n; n = n->parent) {
+      const btDbvtVolume before = n->volume;
+      Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+      if (!NotEqual(before, n->volume)) break;
+    }
   }
 
   void Refile(Proxy& p, int tree, btDbvtVolume box) {
@@ -597,6 +608,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       p.listed = false;
     }
     movingSlots.resize(keep);
+    // Movers drift away from the neighbours they were filed with: each step one leaf of every moving tree is
+    // taken out and put back where it now belongs, in turn.
+    for (std::uint64_t t = filledTrees & kMovingTrees; t; t &= t - 1) trees[std::countr_zero(t)].optimizeIncremental(1);
     // Boxes filed one by one in course order would make a tree as deep as a list: once a tree has taken in a
     // good share of its boxes since it was last built, it is built anew from the top.
     for (std::uint64_t t = filledTrees; t; t &= t - 1) {

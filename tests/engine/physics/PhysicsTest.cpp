@@ -562,14 +562,22 @@ TEST_F(PhysicsTest, ALongRestingCourseStillMeetsBallsRaysAndPiecesThatMoveAgain)
   }
   EXPECT_EQ(Physics::RaycastAll({0, 1, 0}, {0, 0, 1}).size(), static_cast<size_t>(kPieces));
 
-  SceneObject* ball = Make("Ball", {0, 0, -20});
-  ball->AddBehaviour<SphereCollider>(0.4f);
-  auto* rec = ball->AddBehaviour<Recorder>();
-  ball->AddBehaviour<Mover>(Vec3{0, 0, 13});  // far more than its width per step: only sweeps see the pieces
-  w.StepUntil([&] { return ball->Position().z > 10.f * kPieces + 20.f; }, 1000);
-  ASSERT_EQ(rec->hits.size(), static_cast<size_t>(kPieces));
-  for (int i = 0; i < kPieces; ++i) EXPECT_EQ(rec->hits[static_cast<size_t>(i)], "P" + std::to_string(i));
-  Destroy(ball);
+  // Balls at their own speeds, each far more than its width per step: only sweeps see the pieces.
+  std::vector<SceneObject*> balls;
+  std::vector<Recorder*> recs;
+  for (int b = 0; b < 3; ++b) {
+    SceneObject* ball = Make("Ball", {static_cast<float>(b - 1), 0, -20});
+    ball->AddBehaviour<SphereCollider>(0.4f);
+    recs.push_back(ball->AddBehaviour<Recorder>());
+    ball->AddBehaviour<Mover>(Vec3{0, 0, 9.f + 2.f * static_cast<float>(b)});
+    balls.push_back(ball);
+  }
+  w.StepUntil([&] { return balls[0]->Position().z > 10.f * kPieces + 20.f; }, 1000);
+  for (Recorder* rec : recs) {
+    ASSERT_EQ(rec->hits.size(), static_cast<size_t>(kPieces));
+    for (int i = 0; i < kPieces; ++i) EXPECT_EQ(rec->hits[static_cast<size_t>(i)], "P" + std::to_string(i));
+  }
+  for (SceneObject* ball : balls) Destroy(ball);
 
   SceneObject* stone = Make("Stone", {10, 0, 505});
   stone->AddBehaviour<SphereCollider>(0.5f);
