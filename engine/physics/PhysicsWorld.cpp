@@ -46,9 +46,6 @@ constexpr std::uint64_t kSettleSteps = 8;
 // built; below kBuildLeafSets boxes a build pairs them up one by one, which costs the square of their number.
 constexpr int kRebuildAfter = 16;
 constexpr int kBuildLeafSets = 8;
-// How many steps of its latest motion a moving collider's tree box reaches ahead (more costs the ray casts and
-// pair tests more than the tree saves).
-constexpr float kAabbLead = 1.f;
 
 struct Placement {
   Vec3 pos{};
@@ -295,7 +292,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Quat rotation{};
     Vec3 halfExtents{};     // box
     Vec3 coreExtents{};     // box: the half extents inside the rounding margin
-    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path and some way ahead
+    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path of that step
     bool padded = false;
     btDbvtNode* leaf = nullptr;  // in trees[tree]
     int tree = 0;
@@ -523,8 +520,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
     lo -= margin;
     hi += margin;
-    // A moving collider's box reaches ahead along its motion, so that a like step next time fits inside it and the
-    // tree stays as it is; the box is only ever larger than the path, never smaller.
+    // A path inside the box last given keeps that box (a piece turning in place, a move back): the box is only
+    // ever larger than the path, never smaller. Boxes change by a refit, cheap enough that reaching ahead of
+    // the motion would cost the pair tests and rays more than it saves.
     const bool fits = p.padded && !rebuild && lo.x() >= p.padLo.x() && lo.y() >= p.padLo.y() &&
                       lo.z() >= p.padLo.z() && hi.x() <= p.padHi.x() && hi.y() <= p.padHi.y() && hi.z() <= p.padHi.z();
     p.placedStep = steps;
@@ -535,11 +533,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     }
     p.padLo = lo;
     p.padHi = hi;
-    if (!p.fresh) {
-      const Vec3 d = (p.center - p.stepCenter) * kAabbLead;
-      p.padLo += btVector3(std::min(d.x, 0.f), std::min(d.y, 0.f), std::min(d.z, 0.f));
-      p.padHi += btVector3(std::max(d.x, 0.f), std::max(d.y, 0.f), std::max(d.z, 0.f));
-    }
     p.padded = true;
     btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
     if (p.leaf && IsMovingTree(p.tree)) Refit(p.leaf, box);

@@ -592,22 +592,20 @@ TEST_F(PhysicsTest, ALongRestingCourseStillMeetsBallsRaysAndPiecesThatMoveAgain)
   EXPECT_EQ(hit.Object(), pieces[50]);
 }
 
-// A piece that came to rest keeps the room its box was given ahead of its last moves; nudged within that room
-// onto a resting neighbour, it still meets it.
-TEST_F(PhysicsTest, ARestingPieceNudgedOntoARestingNeighbourMeetsIt) {
+// A piece that came to rest keeps the box of its last move; sent back along that move onto a resting neighbour
+// it left, it meets it again.
+TEST_F(PhysicsTest, ARestingPieceMovedBackOntoARestingNeighbourMeetsItAgain) {
   SceneObject* ball = Make("Ball", {0, 0, 0});
   ball->AddBehaviour<SphereCollider>(1.f);
   auto* rec = ball->AddBehaviour<Recorder>();
-  SceneObject* box = Make("Box", {1.f + 0.5f + 0.558f, 0, 0});
+  auto at = [](float gap) { return Vec3{1.f + 0.5f + gap, 0, 0}; };
+  SceneObject* box = Make("Box", at(-0.05f));
   box->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
   Steps(2);
-  for (int i = 0; i < 11; ++i) {  // slides up to 0.008 short of the ball
-    box->SetPosition(box->Position() - Vec3{0.05f, 0, 0});
-    Steps(1);
-  }
+  EXPECT_EQ(rec->hits.size(), 1u);
+  box->SetPosition(at(0.05f));
   Steps(20);
-  EXPECT_TRUE(rec->hits.empty());
-  box->SetPosition(box->Position() - Vec3{0.016f, 0, 0});
+  box->SetPosition(at(-0.03f));
   Steps(2);
-  EXPECT_EQ(rec->hits, std::vector<std::string>{"Box"});
+  EXPECT_EQ(rec->hits, (std::vector<std::string>{"Box", "Box"}));
 }
