@@ -262,6 +262,31 @@ Verdict SphereBox(Vec3 c, float r, const BoxView& b) {
   return Verdict::Ask;
 }
 
+// The point of the segment from p0 to p1 nearest to c.
+Vec3 NearestOnSegment(Vec3 p0, Vec3 p1, Vec3 c) {
+  const Vec3 d = p1 - p0;
+  const float dd = Vec3::Dot(d, d);
+  const float t = dd > 0 ? std::clamp(Vec3::Dot(c - p0, d) / dd, 0.f, 1.f) : 0.f;
+  return p0 + d * t;
+}
+
+Verdict ByGap(float gap) { return gap > kClearCut ? Verdict::Apart : gap < -kClearCut ? Verdict::Touching : Verdict::Ask; }
+
+// A capsule (the points within r of the segment p0 p1) against a sphere: exact, like two spheres.
+Verdict CapsuleSphere(Vec3 p0, Vec3 p1, float r, Vec3 c, float rs) {
+  return ByGap(Vec3::Distance(NearestOnSegment(p0, p1, c), c) - (r + rs));
+}
+
+// A capsule against a box: apart when even the ball around the whole capsule clearly is, touching when a ball
+// inside it (at either end or the middle) clearly reaches into the box; the rest goes to the library.
+Verdict CapsuleBox(Vec3 p0, Vec3 p1, float r, const BoxView& b) {
+  const Vec3 mid = (p0 + p1) * 0.5f;
+  if (SphereBox(mid, Vec3::Distance(p0, mid) + r, b) == Verdict::Apart) return Verdict::Apart;
+  for (Vec3 c : {p0, mid, p1})
+    if (SphereBox(c, r, b) == Verdict::Touching) return Verdict::Touching;
+  return Verdict::Ask;
+}
+
 }  // namespace
 
 // The world watches the placement of every object that carries one of its colliders: a moved object queues its
@@ -659,19 +684,25 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     return v;
   }
 
-  // Whether a pair clearly touches or clearly keeps apart at its current placement; capsules, and pairs near
+  // Whether a pair clearly touches or clearly keeps apart at its current placement; two capsules, and pairs near
   // the boundary, go to the library.
   Verdict Classify(const Proxy& a, const Proxy& b) const {
     using K = Collider::ShapeKind;
     const K ka = a.c3->Kind(), kb = b.c3->Kind();
-    if (ka == K::Sphere && kb == K::Sphere) {
-      const float gap = Vec3::Distance(a.center, b.center) - (a.radius + b.radius);
-      return gap > kClearCut ? Verdict::Apart : gap < -kClearCut ? Verdict::Touching : Verdict::Ask;
-    }
+    if (ka == K::Sphere && kb == K::Sphere) return ByGap(Vec3::Distance(a.center, b.center) - (a.radius + b.radius));
     if (ka == K::Sphere && kb == K::Box) return SphereBox(a.center, a.radius, ViewOf(b));
     if (ka == K::Box && kb == K::Sphere) return SphereBox(b.center, b.radius, ViewOf(a));
     if (ka == K::Box && kb == K::Box) return BoxBox(ViewOf(a), ViewOf(b));
+    if (ka == K::Capsule && kb != K::Capsule) return CapsuleAgainst(a, b);
+    if (kb == K::Capsule && ka != K::Capsule) return CapsuleAgainst(b, a);
     return Verdict::Ask;
+  }
+
+  Verdict CapsuleAgainst(const Proxy& cap, const Proxy& o) const {
+    const Vec3 half = AxisOf(cap.rotation, cap.axis) * cap.halfSegment;
+    const Vec3 p0 = cap.center - half, p1 = cap.center + half;
+    if (o.c3->Kind() == Collider::ShapeKind::Sphere) return CapsuleSphere(p0, p1, cap.radius, o.center, o.radius);
+    return CapsuleBox(p0, p1, cap.radius, ViewOf(o));
   }
 
   // A sphere around the shape, for ruling out sweeps that pass far from each other.

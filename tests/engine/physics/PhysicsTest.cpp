@@ -402,7 +402,8 @@ TEST_F(PhysicsTest, SpriteBoxesTouchOnlyEachOtherInTheScreenPlane) {
 
 // Pairs a little and well inside or outside the touching distance, set far out along the course as a race
 // ends up: shapes that clearly touch or keep apart are decided without the narrowphase, those near the edge by
-// it, and both must agree with the geometry. The rotated box's face (normal along x = y) faces the probe.
+// it, and both must agree with the geometry. The rotated box's face (normal along x = y) faces the probe. The
+// capsules (radius 0.5, their balls' centres 1 from the middle) meet with their side or with an end.
 TEST_F(PhysicsTest, PairsNearAndFarFromTouchingMeetOnlyWhenTheShapesDo) {
   const float k = 1.f / std::sqrt(2.f);
   struct Case {
@@ -410,10 +411,19 @@ TEST_F(PhysicsTest, PairsNearAndFarFromTouchingMeetOnlyWhenTheShapesDo) {
     float gap;  // the distance between the surfaces; below zero they overlap by that much
   };
   const Case cases[] = {{"well apart", 0.35f}, {"just apart", 0.04f}, {"just inside", -0.04f}, {"deep inside", -0.35f}};
-  enum Kind { kSphereSphere, kSphereFace, kBoxCornerOnFace, kBoxFaceOnFace };
+  enum Kind {
+    kSphereSphere,
+    kSphereFace,
+    kBoxCornerOnFace,
+    kBoxFaceOnFace,
+    kCapsuleSideOnSphere,
+    kCapsuleEndOnSphere,
+    kCapsuleSideOnFace,
+    kCapsuleEndOnFace,
+  };
   int n = 0;
   for (const Case& c : cases)
-    for (int kind = kSphereSphere; kind <= kBoxFaceOnFace; ++kind) {
+    for (int kind = kSphereSphere; kind <= kCapsuleEndOnFace; ++kind) {
       const Vec3 at{0, 0, 20000.f + 50.f * static_cast<float>(n++)};
       SceneObject* a = Make("A", at);
       auto* rec = a->AddBehaviour<Recorder>();
@@ -442,6 +452,29 @@ TEST_F(PhysicsTest, PairsNearAndFarFromTouchingMeetOnlyWhenTheShapesDo) {
           b = Make("B", at + Vec3{k, k, 0} * (1.f + 0.5f + c.gap) + Vec3{-k, k, 0} * 0.6f);
           b->SetEulerAngles({0, 0, 45});
           b->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+          break;
+        case kCapsuleSideOnSphere:  // a capsule along z, a sphere off its side
+          a->AddBehaviour<CapsuleCollider>(0.5f, 3.f, 2);
+          b = Make("B", at + Vec3{0.5f + 0.4f + c.gap, 0, 0.3f});
+          b->AddBehaviour<SphereCollider>(0.4f);
+          break;
+        case kCapsuleEndOnSphere:  // and off its upper end, slantwise
+          a->AddBehaviour<CapsuleCollider>(0.5f, 3.f, 2);
+          b = Make("B", at + Vec3{0, 0, 1} + Vec3{0.6f, 0, 0.8f} * (0.5f + 0.4f + c.gap));
+          b->AddBehaviour<SphereCollider>(0.4f);
+          break;
+        case kCapsuleSideOnFace:  // lying along the rotated box's face
+          a->SetEulerAngles({0, 0, 45});
+          a->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+          b = Make("B", at + Vec3{k, k, 0} * (1.f + 0.5f + c.gap));
+          b->AddBehaviour<CapsuleCollider>(0.5f, 3.f, 2);
+          break;
+        case kCapsuleEndOnFace:  // standing on it, its axis along the face's normal
+          a->SetEulerAngles({0, 0, 45});
+          a->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+          b = Make("B", at + Vec3{k, k, 0} * (1.f + 1.f + 0.5f + c.gap));
+          b->SetEulerAngles({0, 0, 45});
+          b->AddBehaviour<CapsuleCollider>(0.5f, 3.f, 0);
           break;
       }
       Steps(1);
