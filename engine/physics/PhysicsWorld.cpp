@@ -383,6 +383,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btDbvt trees[2 * Layers::kCount];
   std::uint64_t filledTrees = 0;  // the trees that hold a collider
   int filedSinceBuild[2 * Layers::kCount] = {};
+  bool stale[2 * Layers::kCount] = {};  // a leaf's box changed, the boxes above it are not brought up to date
+  std::vector<btDbvtNode*> refitOrder;
   std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
   std::uint64_t steps = 0;
   std::uint64_t madeObjects = 0;
@@ -414,6 +416,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Impl() {
     walk.reserve(256);
     pairWalk.reserve(1024);
+    refitOrder.reserve(256);
     dirtySlots.reserve(256);
     movingSlots.reserve(256);
     touchedSlots.reserve(256);
@@ -560,18 +563,29 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.padHi = hi;
     p.padded = true;
     btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
-    if (p.leaf && IsMovingTree(p.tree)) Refit(p.leaf, box);
-    else Refile(p, TreeOf(p.c3->Object()->Layer(), true), box);
+    if (p.leaf && IsMovingTree(p.tree)) {
+      p.leaf->volume = box;
+      stale[p.tree] = true;
+    } else {
+      Refile(p, TreeOf(p.c3->Object()->Layer(), true), box);
+    }
   }
 
-  // Gives a leaf its new box and widens or narrows the boxes above it to fit, leaving the tree's shape as it is:
-  // far cheaper than taking the leaf out and putting it back, which the step does for one leaf at a time.
-  static void Refit(btDbvtNode* leaf, const btDbvtVolume& box) {
-    leaf->volume = box;
-    for (btDbvtNode* n = leaf->parent; n; n = n->parent) {
-      const btDbvtVolume before = n->volume;
+  // A moving tree's leaves take their new boxes in place, and the boxes above them are brought up to date once,
+  // before the tree is next walked: far cheaper than taking each leaf out and putting it back, which the step
+  // does for one leaf at a time.
+  void Fresh(int tree) {
+    if (!stale[tree]) return;
+    stale[tree] = false;
+    btDbvtNode* root = trees[tree].m_root;
+    refitOrder.clear();
+    if (root && root->isinternal()) refitOrder.push_back(root);
+    for (size_t i = 0; i < refitOrder.size(); ++i)
+      for (btDbvtNode* c : refitOrder[i]->childs)
+        if (c->isinternal()) refitOrder.push_back(c);
+    for (size_t i = refitOrder.size(); i-- > 0;) {
+      btDbvtNode* n = refitOrder[i];
       Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
-      if (!NotEqual(before, n->volume)) break;
     }
   }
 
@@ -628,7 +642,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     movingSlots.resize(keep);
     // Movers drift away from the neighbours they were filed with: each step one leaf of every moving tree is
     // taken out and put back where it now belongs, in turn.
-    for (std::uint64_t t = filledTrees & kMovingTrees; t; t &= t - 1) trees[std::countr_zero(t)].optimizeIncremental(1);
+    for (std::uint64_t t = filledTrees & kMovingTrees; t; t &= t - 1) {
+      Fresh(std::countr_zero(t));
+      trees[std::countr_zero(t)].optimizeIncremental(1);
+    }
     // Boxes filed one by one in course order would make a tree as deep as a list: once a tree has taken in a
     // good share of its boxes since it was last built, it is built anew from the top.
     for (std::uint64_t t = filledTrees; t; t &= t - 1) {
@@ -953,6 +970,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     auto test = [&](int a, int b) {
       if (proxies[static_cast<size_t>(a)].moved || proxies[static_cast<size_t>(b)].moved) TestPair(a, b);
     };
+    for (std::uint64_t m = filledTrees & kMovingTrees; m; m &= m - 1) Fresh(std::countr_zero(m));
     for (std::uint64_t m = filledTrees & kMovingTrees; m; m &= m - 1) {
       const int i = std::countr_zero(m);
       for (std::uint64_t o = filledTrees & ~kMovingTrees; o; o &= o - 1)
@@ -1077,6 +1095,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // a candidate tied with it still comes up and the exact comparison decides.
     float reach = length;
     for (std::uint64_t t = TreesOf(mask) & filledTrees; t; t &= t - 1) {
+      Fresh(std::countr_zero(t));
       walk.clear();
       walk.push_back(trees[std::countr_zero(t)].m_root);
       while (!walk.empty()) {
@@ -1121,6 +1140,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     SyncQueued(mask);
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
     for (std::uint64_t t = TreesOf(mask) & filledTrees; t; t &= t - 1) {
+      Fresh(std::countr_zero(t));
       walk.clear();
       walk.push_back(trees[std::countr_zero(t)].m_root);
       while (!walk.empty()) {
