@@ -270,7 +270,9 @@ Vec3 NearestOnSegment(Vec3 p0, Vec3 p1, Vec3 c) {
   return p0 + d * t;
 }
 
-Verdict ByGap(float gap) { return gap > kClearCut ? Verdict::Apart : gap < -kClearCut ? Verdict::Touching : Verdict::Ask; }
+Verdict ByGap(float gap) {
+  return gap > kClearCut ? Verdict::Apart : gap < -kClearCut ? Verdict::Touching : Verdict::Ask;
+}
 
 // A capsule (the points within r of the segment p0 p1) against a sphere: exact, like two spheres.
 Verdict CapsuleSphere(Vec3 p0, Vec3 p1, float r, Vec3 c, float rs) {
@@ -323,6 +325,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     int tree = 0;
     std::uint64_t placedStep = 0;  // the step that last placed it
     bool listed = false;         // in movingSlots
+    bool relayered = false;      // its object changed layer since it was last placed
     std::uint64_t order = 0;     // when the shape object was made: pair tests take the older one first
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
@@ -778,9 +781,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   // Places the collider from its object's current world transform when that changed.
   void Sync(Proxy& p) {
     const SceneObject* o = p.owner->Object();
-    if (p.leaf) {
+    if (p.relayered) {
+      p.relayered = false;
       const int tree = TreeOf(o->Layer(), IsMovingTree(p.tree));
-      if (tree != p.tree) Refile(p, tree, p.leaf->volume);
+      if (p.leaf && tree != p.tree) Refile(p, tree, p.leaf->volume);
     }
     // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
     const std::uint64_t version = o->TransformVersion();
@@ -848,7 +852,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   }
 
   // A queued collider is filed under its new layer when it is next placed, by a step or a ray on that layer.
-  void LayerChanged(SceneObject& o, int cookie) override { PlacementChanged(o, cookie); }
+  void LayerChanged(SceneObject& o, int cookie) override {
+    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject)
+      proxies[static_cast<size_t>(s)].relayered = true;
+    PlacementChanged(o, cookie);
+  }
 
   // Chains the proxy onto its object's watch list.
   void Watch(int slot, SceneObject* o) {
@@ -975,7 +983,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       const int i = std::countr_zero(m);
       for (std::uint64_t o = filledTrees & ~kMovingTrees; o; o &= o - 1)
         OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
-      for (std::uint64_t o = m; o; o &= o - 1) OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
+      for (std::uint64_t o = m; o; o &= o - 1)
+        OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
     }
 
     for (size_t i = 0; i < slots2D.size(); ++i)

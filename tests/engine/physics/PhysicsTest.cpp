@@ -516,7 +516,8 @@ TEST(PhysicsTieTest, RayHitsAtTheSameDistanceGoToTheLowerSlotWhateverTheTree) {
           SceneObject* second = piece(c.leftFirst ? "Right" : "Left", c.leftFirst ? 0.5f : -0.5f);
           for (int i = 0; i < c.neighbours; ++i) {
             SceneObject* o = SceneObject::Create("Neighbour");
-            o->SetPosition({3.f + static_cast<float>(i % 5), static_cast<float>(i / 5) - 4.f, 4.f + static_cast<float>(i)});
+            const float fi = static_cast<float>(i);
+            o->SetPosition({3.f + static_cast<float>(i % 5), static_cast<float>(i / 5) - 4.f, 4.f + fi});
             o->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
           }
           w.Step(c.steps);
