@@ -46,8 +46,8 @@ class PhysicsWorld final : public System {
   void RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out, float maxDistance,
                   std::uint32_t layerMask);
   // The 3D colliders on a layer in `layerMask` whose placed shape may reach into the box from `lo` to `hi`:
-  // every one that does, and perhaps some lying just outside (their boxes are a little larger than their
-  // shapes). In no particular order.
+  // every one that does, and perhaps some lying outside (their boxes are a little larger than their shapes,
+  // and a moving one's box also covers its path since the last step). In no particular order.
   void OverlapBox(Vec3 lo, Vec3 hi, std::uint32_t layerMask, std::vector<Collider*>& out);
   // Brings the placement of moved colliders up to date (queries do this themselves).
   void SyncTransforms();
