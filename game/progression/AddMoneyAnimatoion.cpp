@@ -29,6 +29,10 @@ const AddMoneyAnimatoion::Zone* AddMoneyAnimatoion::FindZone(std::int32_t aCount
 void AddMoneyAnimatoion::Start() {
   Stime金币生成间隔 = engine::Random::Range(0.02f, 0.1f);
   money_pos = engine::Find(kTargetPath);
+  // The results screen hides the menu panel: its counter still stands where the menu shows it, so the coins
+  // fly there rather than to the middle of the screen.
+  if (!money_pos)
+    if (engine::SceneObject* canvas = engine::Find("Canvas")) money_pos = canvas->FindChild("main/Jinbi");
 }
 
 void AddMoneyAnimatoion::Update() {

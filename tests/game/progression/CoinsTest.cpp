@@ -182,6 +182,14 @@ TEST_F(CoinFlyTest, SpritesLeaveOneByOneAtIntervalsOfTwoToSixFrames) {
   }
 }
 
+TEST_F(CoinFlyTest, CoinsFlyToTheCounterWhileTheMenuPanelIsHidden) {
+  Find("Canvas")->FindChild("main")->SetActive(false);  // as on the results screen
+  Make(4);
+  w.Step(200);
+  ASSERT_EQ(CoinTrack::sAll.size(), 20u);
+  for (CoinTrack* t : CoinTrack::sAll) EXPECT_EQ(t->path.back(), Vec3(2, 5, -1));
+}
+
 TEST_F(CoinFlyTest, AnUnknownRewardNeverThrowsAndStays) {
   AddMoneyAnimatoion* fx = Make(0);
   w.Step(300);
