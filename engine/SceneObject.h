@@ -128,8 +128,8 @@ class SceneObject {
     return v;
   }
   // Whether one of this object's children changed its own placement (moving to or from this parent included)
-  // since the last call: an owner may keep what it read off its children until then (its own moves and its ancestors' show in
-  // TransformVersion).
+  // since the last call: an owner may keep what it read off its children until then (its own moves and its
+  // ancestors' show in TransformVersion).
   bool TakeChildMoved() {
     const bool moved = childMoved_;
     childMoved_ = false;
