@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/Device.h"
 #include "framework/config/KXFile.h"
@@ -257,6 +258,23 @@ TEST(KXIniFiles, WritesOnlyAbsolutePathsWithAByteOrderMark) {
   ini.WriteToSaveDir("saved.ini");
   back.OpenFromSaveDir("saved.ini");
   EXPECT_EQ(back.GetString("k", ""), "中文");
+}
+
+TEST(KXIniFiles, ARelativeDataDirectoryStillTakesTheSaves) {
+  // The data directory named relative to the working directory, as `--data-dir saves` would.
+  testing_support::TempDir dir;
+  const std::string relative = std::filesystem::relative(dir.Path()).string();
+  ASSERT_NE(relative.front(), '/');
+  TestWorld w(TestWorld::Options{relative});
+  EXPECT_EQ(engine::Device::DataDir().front(), '/');
+  EXPECT_TRUE(std::filesystem::equivalent(engine::Device::DataDir(), dir.Path()));
+  KXIni ini;
+  ini.SetValue("k", "v");
+  ini.WriteToSaveDir("saved.ini");
+  EXPECT_TRUE(engine::Files::Exists(dir.File("saved.ini")));
+  KXIni back;
+  back.OpenFromSaveDir("saved.ini");
+  EXPECT_EQ(back.GetString("k", ""), "v");
 }
 
 TEST(KXIniFiles, AFailedWriteShowsAMessageAndThrows) {
