@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "framework/config/KXFile.h"
 #include "framework/core/KXLog.h"
 #include "tests/support/TestWorld.h"
