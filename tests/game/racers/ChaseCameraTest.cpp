@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/core/Scene.h"
 #include "engine/anim/Tween.h"
 #include "engine/ui/UIDriver.h"
 #include "game/progression/GamePref.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/anim/Tween.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIDriver.h"
