@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/core/Scene.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIDriver.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"

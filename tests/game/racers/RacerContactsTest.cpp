@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/anim/Tween.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/anim/Tween.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/UIDriver.h"
 #include "framework/platform/KXVibrator.h"
