@@ -1,10 +1,11 @@
 # The front door: make, make play, make test, make bench, make asan, make fuzz.
-# Each target first installs whatever the build needs and is missing (scripts/install-deps).
+# Each target first installs whatever it needs and is missing (scripts/install-deps): playing needs the
+# build tools and the game's libraries only; the test, benchmark and fuzz tools come with their targets.
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build play test bench asan fuzz clean
+.PHONY: all deps configure reconfigure build play test bench asan fuzz clean
 
 all: build
 
@@ -16,14 +17,23 @@ $(BUILD)/build.ninja: | deps
 
 configure: $(BUILD)/build.ninja
 
+# Run again after the test tools are installed, so the build finds them.
+reconfigure: configure
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
 build: deps configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game: no test or benchmark is built before the window opens.
+play: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target velmora
 	./$(BUILD)/velmora play
 
 # Window tests need a display: the whole suite runs under xvfb-run when none is set.
-test: build
+test:
+	@bash scripts/install-deps test
+	@$(MAKE) --no-print-directory reconfigure
+	cmake --build $(BUILD) -j $(JOBS)
 	@if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null 2>&1; then \
 	  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
 	else \
@@ -31,18 +41,23 @@ test: build
 	fi
 
 # Fails when a benchmark reports an error or a command-line figure cannot be measured.
-bench: build
+bench:
+	@bash scripts/install-deps bench
+	@$(MAKE) --no-print-directory reconfigure
+	cmake --build $(BUILD) -j $(JOBS)
 	@if [ ! -x $(BUILD)/velmora_bench ]; then echo "make bench: no benchmarks built (is libbenchmark-dev installed?)" >&2; exit 1; fi
 	./$(BUILD)/velmora_bench
 	@bash scripts/bench-cli $(BUILD)
 
-asan: deps
+asan:
+	@bash scripts/install-deps asan
 	cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE window
 
-fuzz: deps
+fuzz:
+	@bash scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	@bash scripts/run-fuzz build-fuzz

@@ -108,6 +108,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
     wo.steady = o.steady;
+    wo.mute = o.mute;
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));
@@ -171,6 +172,8 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
   try {
     switch (o.command) {
       case Command::Help: out += HelpText(); return 0;
+      case Command::Version: out += VersionText(); return 0;
+      case Command::Replay: err += "velmora: replay: not available\n"; return 1;
       case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
       case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
       case Command::Play:

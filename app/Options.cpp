@@ -15,6 +15,8 @@ usage:
   velmora prefs [--data-dir DIR]  print the saved state as one JSON object:
                                   {"KEY": {"type": "int"|"float"|"text", "value": V}, ...} for every stored key
   velmora prefs set KEY=VALUE...  store values; the type is the game's own property type or the stored key's
+  velmora replay FILE             play back a race recorded with --record FILE; headless (printing the race's
+                                  JSON line) unless --window
 
 options:
   --data-dir DIR      saves (default $XDG_DATA_HOME/velmora, else ~/.local/share/velmora)
@@ -33,13 +35,25 @@ options:
                       drawn as fast as they come: the same seed and options replay the same race
   --measure-from N    print, on exiting, the frames per second and the CPU time per frame (all of the
                       process's threads) from frame N on, on standard error
+  --record FILE       write the race's seed and input actions for `velmora replay`
+  --mute              no sound
   --dump-scene        print every loaded scene's object tree when exiting
   --window WxH        window size (default 450x800); --fullscreen
   --ads standalone|empty
   --lang auto|en|cn|tw overrides the language that start-up selects
+  --version           the version
   --help              this text
+
+keys: Left/Right or A/D steer, Space or Return start and confirm, P pauses, Escape goes back;
+a gamepad steers with the left stick or the d-pad, A starts, B goes back, Start pauses.
 )";
 }
+
+#ifndef VELMORA_VERSION
+#define VELMORA_VERSION "0.0.0"
+#endif
+
+const char* VersionText() { return "velmora " VELMORA_VERSION "\n"; }
 
 namespace {
 
@@ -110,6 +124,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
         o.command = Command::PrefsSet;
         ++i;
       }
+    } else if (c == "replay") {
+      o.command = Command::Replay;
+      o.headless = true;
+      ++i;
+      if (i >= args.size() || args[i].empty() || args[i][0] == '-') throw UsageError("replay needs a FILE recorded with --record");
+      o.replayFile = args[i++];
     } else if (!c.empty() && c[0] != '-') {
       throw UsageError("unknown command '" + c + "' (try velmora --help)");
     }
@@ -124,6 +144,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     if (a == "--help" || a == "-h") {
       o.command = Command::Help;
       return o;
+    } else if (a == "--version") {
+      o.command = Command::Version;
+      return o;
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else if (a == "--record") {
+      o.record = value();
+      if (o.record->empty()) throw UsageError("--record needs a file name");
     } else if (a == "--data-dir") {
       o.dataDir = value();
       if (o.dataDir->empty()) throw UsageError("--data-dir needs a directory");
@@ -150,7 +178,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--dump-scene") {
       o.dumpScene = true;
     } else if (a == "--window") {
-      if (o.command == Command::Autoplay && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
+      if ((o.command == Command::Autoplay || o.command == Command::Replay) && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)) {
         o.window = true;  // autoplay --window: watch the autopilot in a window
       } else {
         ParseWindowSize(value(), o);
@@ -173,8 +201,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       throw UsageError("unknown option '" + a + "' (try velmora --help)");
     }
   }
+  if (o.record && o.command != Command::Play && o.command != Command::Autoplay)
+    throw UsageError("--record goes with play or autoplay");
   if (o.command == Command::PrefsSet && o.assignments.empty()) throw UsageError("prefs set needs at least one KEY=VALUE");
-  if (o.command == Command::Autoplay && o.window && !headlessGiven) o.headless = false;
+  if ((o.command == Command::Autoplay || o.command == Command::Replay) && o.window && !headlessGiven)
+    o.headless = false;
   if (o.screenshot && o.headless) throw UsageError("--screenshot needs a window: the headless run renders nothing");
   if (o.shotAt != Options::Moment::None && (o.command != Command::Autoplay || !o.screenshot))
     throw UsageError("--shot-at goes with autoplay --window and --screenshot FILE");

@@ -13,7 +13,7 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Command { Play, Autoplay, Prefs, PrefsSet, Help };
+enum class Command { Play, Autoplay, Prefs, PrefsSet, Replay, Help, Version };
 
 struct Options {
   Command command = Command::Play;
@@ -26,6 +26,9 @@ struct Options {
   bool dumpScene = false;
   int windowWidth = 450, windowHeight = 800;
   bool fullscreen = false;
+  bool mute = false;                              // --mute: no sound in the window
+  std::optional<std::string> record;              // --record FILE: the race's seed and input actions
+  std::string replayFile;                         // replay FILE
   std::string ads = "standalone";
   std::string lang = "auto";
   bool window = false;                            // autoplay --window
@@ -40,6 +43,8 @@ struct Options {
 };
 
 const char* HelpText();
+// The game's version, as `velmora --version` prints it.
+const char* VersionText();
 Options ParseOptions(const std::vector<std::string>& args);
 
 }  // namespace app

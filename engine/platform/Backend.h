@@ -42,6 +42,7 @@ struct WindowOptions {
   // Every frame advances exactly 1/60 s whatever the clock says, so a seeded run replays frame for frame;
   // frames are then drawn as fast as the machine can, neither vsync nor the 60 per second cap waits.
   bool steady = false;
+  bool mute = false;  // no audio device is opened: the game plays silently
   std::string title = "Velmora Racer";
 };
 // The windowed backend: the SDL platform (SDL2, SDL2_mixer, SDL2_ttf) with the OpenGL 3.3 renderer, put

@@ -353,6 +353,10 @@ class SdlBackend : public Backend {
   }
 
   void StartAudio(Engine& engine) {
+    if (opt_.mute) {
+      Log::Info("--mute: the game plays silently");
+      return;
+    }
     if (!AudioLikely()) {
       Log::Info("no audio device: the game plays silently");
       return;
