@@ -143,6 +143,7 @@ bool Engine::Step() {
   input_.BeginFrame();
   input_.ApplyQueued();
   if (!backend_->PollEvents(*this)) quit_ = true;
+  actions_.Update(input_);
   dialogs_.ApplyScript();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->BeginFrame();
 
@@ -520,5 +521,6 @@ double RealNow() { return Engine::Get().TimeData().realTime; }
 }  // namespace detail
 
 InputState& Input::State() { return Engine::Get().InputData(); }
+InputActions& Actions::State() { return Engine::Get().ActionData(); }
 
 }  // namespace engine

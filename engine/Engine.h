@@ -17,6 +17,7 @@
 #include "engine/core/System.h"
 #include "engine/core/Time.h"
 #include "engine/dialog/Dialogs.h"
+#include "engine/input/Actions.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
 #include "engine/random/Random.h"
@@ -61,6 +62,7 @@ class Engine {
   TimeState& TimeData() { return time_; }
   RandomSource& Rng() { return random_; }
   InputState& InputData() { return input_; }
+  InputActions& ActionData() { return actions_; }
   Dialogs& Dialog() { return dialogs_; }
   KeyValueStore& Store() { return store_; }
   Backend& GetBackend() { return *backend_; }
@@ -160,6 +162,7 @@ class Engine {
   TimeState time_;
   RandomSource random_;
   InputState input_;
+  InputActions actions_;
   Dialogs dialogs_;
   KeyValueStore store_;
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;

@@ -11,6 +11,7 @@ void InputState::BeginFrame() {
   std::fill(std::begin(down_), std::end(down_), false);
   std::fill(std::begin(up_), std::end(up_), false);
   typed_.clear();
+  for (auto& pad : pads_) std::fill(std::begin(pad.down), std::end(pad.down), false);
   // Ended touches leave; the rest become stationary until they move again.
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
@@ -71,7 +72,36 @@ void InputState::Apply(const InputEvent& e) {
         }
       break;
     case T::Acceleration: accel_ = e.vector; break;
+    case T::PadAdded:
+      if (!FindPad(e.pad)) pads_.push_back(Pad{e.pad});
+      break;
+    case T::PadRemoved:
+      pads_.erase(std::remove_if(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.id == e.pad; }),
+                  pads_.end());
+      break;
+    case T::PadButtonDown:
+    case T::PadButtonUp: {
+      Pad* p = FindPad(e.pad);
+      const int b = static_cast<int>(e.button);
+      if (!p || b < 0 || b >= static_cast<int>(PadButton::Count)) break;
+      const bool down = e.type == T::PadButtonDown;
+      if (down && !p->held[b]) p->down[b] = true;
+      p->held[b] = down;
+      break;
+    }
+    case T::PadAxisMove: {
+      Pad* p = FindPad(e.pad);
+      const int a = static_cast<int>(e.axis);
+      if (p && a >= 0 && a < static_cast<int>(PadAxis::Count)) p->axes[a] = std::clamp(e.value, -1.f, 1.f);
+      break;
+    }
   }
+}
+
+Pad* InputState::FindPad(int id) {
+  for (auto& p : pads_)
+    if (p.id == id) return &p;
+  return nullptr;
 }
 
 void InputState::Queue(InputEvent e, int framesFromNow) { queue_.push_back({std::move(e), framesFromNow}); }

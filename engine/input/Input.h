@@ -30,15 +30,30 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
+// A game controller's buttons and axes, by their place on the pad rather than by any maker's labels.
+enum class PadButton : int { South, East, West, North, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+enum class PadAxis : int { LeftX, LeftY, RightX, RightY, Count };
+
+struct Pad {
+  int id = 0;
+  float axes[static_cast<int>(PadAxis::Count)] = {};  // -1..1, x to the right, y down
+  bool held[static_cast<int>(PadButton::Count)] = {};
+  bool down[static_cast<int>(PadButton::Count)] = {};
+};
+
 // One scripted input event, applied at the start of the frame it is due in.
 struct InputEvent {
   enum class Type { PointerMove, PointerDown, PointerUp, KeyDown, KeyUp, Text, TouchBegin, TouchMove, TouchEnd,
-                    Acceleration } type;
+                    Acceleration, PadAdded, PadRemoved, PadButtonDown, PadButtonUp, PadAxisMove } type;
   Vec2 position;
   Key key = Key::None;
   int finger = 0;
   std::string text;
   Vec3 vector;
+  int pad = 0;                       // the controller's id (Pad*)
+  PadButton button = PadButton::South;
+  PadAxis axis = PadAxis::LeftX;
+  float value = 0;                   // PadAxisMove: -1..1
 };
 
 class InputState {
@@ -56,6 +71,8 @@ class InputState {
   const std::vector<Touch>& Touches() const { return touches_; }
   int TouchCount() const { return static_cast<int>(touches_.size()); }
   Vec3 Acceleration() const { return accel_; }
+  // The connected game controllers, in the order they came.
+  const std::vector<Pad>& Pads() const { return pads_; }
 
   // Writing (backends)
   void BeginFrame();  // clears the per-frame edges, advances touch phases
@@ -76,6 +93,8 @@ class InputState {
   std::string typed_;
   std::vector<Touch> touches_;
   Vec3 accel_{0, 0, -1};
+  std::vector<Pad> pads_;
+  Pad* FindPad(int id);
   struct Queued {
     InputEvent e;
     int delay;

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernelRacers.h"
+#include "game/race/RaceActions.h"
 
 int GameKernel::Count对齐经验条 = 0;
 
@@ -113,6 +114,7 @@ void GameKernel::Update() {
     }
   }
 
+  race_actions::Read(*this);
   Game();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/Time.h"
 #include "engine/fx/TrailRenderer.h"
+#include "engine/input/Actions.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
@@ -97,6 +98,10 @@ void Player::PlayerRotation旋转() {
     float turn = dispos * RotaSpeed / 1.5f;
     self->RotateAround(kOrigin, kAxisZ, newpos < oldpos ? -turn - HarmRota : HarmRota + turn);
   }
+
+  // Keys and game controllers: the steering axis turns the racer as the drag of as many pixels would.
+  const float steered = engine::Actions::SteerPixels();
+  if (steered != 0) self->RotateAround(kOrigin, kAxisZ, steered * RotaSpeed);
   oldpos = newpos;
 }
 

@@ -8,7 +8,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <ctime>
 #if defined(__GLIBC__)
@@ -79,6 +81,9 @@ class SdlBackend : public Backend {
       return false;
     }
     sdlUp_ = true;
+    // Game controllers are optional: without the subsystem the keyboard and the pointer still play.
+    padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsUp_) Log::Info(std::string("no game controllers (") + SDL_GetError() + ")");
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!forced && (driver == "offscreen" || driver == "dummy")) {
       error = "cannot open a window: no display; run with --headless to play without one";
@@ -143,6 +148,8 @@ class SdlBackend : public Backend {
     gl_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
     if (sdlUp_) SDL_Quit();
     sdlUp_ = false;
   }
@@ -203,6 +210,11 @@ class SdlBackend : public Backend {
           }
           break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: Controller(in, ev); break;
         case SDL_TEXTINPUT: {
           InputEvent e = Ev(InputEvent::Type::Text);
           e.text = ev.text.text;
@@ -370,7 +382,70 @@ class SdlBackend : public Backend {
     engine.GetSystem<AudioSystem>().SetOutput(std::make_unique<MixerOutput>());
   }
 
+  // Hot-plug: a controller is opened when it arrives and closed when it leaves; the input state knows it by
+  // its instance id.
+  void Controller(InputState& in, const SDL_Event& ev) {
+    InputEvent e = Ev(InputEvent::Type::PadAdded);
+    switch (ev.type) {
+      case SDL_CONTROLLERDEVICEADDED: {
+        SDL_GameController* gc = SDL_GameControllerOpen(ev.cdevice.which);
+        if (!gc) return;
+        e.pad = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+        if (pads_.count(e.pad)) {
+          SDL_GameControllerClose(gc);
+          return;
+        }
+        pads_[e.pad] = gc;
+        Log::Info(std::string("game controller connected: ") + (SDL_GameControllerName(gc) ? SDL_GameControllerName(gc) : "?"));
+        break;
+      }
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        e.type = InputEvent::Type::PadRemoved;
+        e.pad = ev.cdevice.which;
+        auto it = pads_.find(e.pad);
+        if (it == pads_.end()) return;
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        e.type = InputEvent::Type::PadAxisMove;
+        e.pad = ev.caxis.which;
+        switch (ev.caxis.axis) {
+          case SDL_CONTROLLER_AXIS_LEFTX: e.axis = PadAxis::LeftX; break;
+          case SDL_CONTROLLER_AXIS_LEFTY: e.axis = PadAxis::LeftY; break;
+          case SDL_CONTROLLER_AXIS_RIGHTX: e.axis = PadAxis::RightX; break;
+          case SDL_CONTROLLER_AXIS_RIGHTY: e.axis = PadAxis::RightY; break;
+          default: return;
+        }
+        e.value = std::max(-1.f, static_cast<float>(ev.caxis.value) / 32767.f);
+        break;
+      }
+      default: {
+        e.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadButtonDown : InputEvent::Type::PadButtonUp;
+        e.pad = ev.cbutton.which;
+        switch (ev.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: e.button = PadButton::South; break;
+          case SDL_CONTROLLER_BUTTON_B: e.button = PadButton::East; break;
+          case SDL_CONTROLLER_BUTTON_X: e.button = PadButton::West; break;
+          case SDL_CONTROLLER_BUTTON_Y: e.button = PadButton::North; break;
+          case SDL_CONTROLLER_BUTTON_BACK: e.button = PadButton::Back; break;
+          case SDL_CONTROLLER_BUTTON_START: e.button = PadButton::Start; break;
+          case SDL_CONTROLLER_BUTTON_DPAD_UP: e.button = PadButton::DpadUp; break;
+          case SDL_CONTROLLER_BUTTON_DPAD_DOWN: e.button = PadButton::DpadDown; break;
+          case SDL_CONTROLLER_BUTTON_DPAD_LEFT: e.button = PadButton::DpadLeft; break;
+          case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: e.button = PadButton::DpadRight; break;
+          default: return;
+        }
+        break;
+      }
+    }
+    in.Apply(e);
+  }
+
   WindowOptions opt_;
+  std::map<int, SDL_GameController*> pads_;
+  bool padsUp_ = false;
   Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
