@@ -108,6 +108,10 @@ void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
     const std::uint32_t i = idx[k];
     if (liveSkip_[i] & skipBit) continue;
     Behaviour* b = live_[i];
+    if (b && gamePaused_ && !b->RunsWhilePaused()) {
+      idx[keep++] = i;
+      continue;
+    }
     if (b && b->started_ && RunnableInList(b, b->object_, b->object_ ? b->object_->scene_ : nullptr) && call(b)) {
       liveSkip_[i] |= skipBit;
       continue;
@@ -131,6 +135,7 @@ bool Engine::Step() {
   scenes_.SetInFrame(true);
 
   // Time
+  ApplyGamePause();
   double dt = backend_->FrameDuration();
   time_.frameCount++;
   time_.unscaledDeltaTime = static_cast<float>(dt);
@@ -372,6 +377,17 @@ void Engine::NotifySceneUnloaded(int sceneId) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneUnloaded(sceneId);
 }
 
+void Engine::ApplyGamePause() {
+  if (pauseWanted_ == gamePaused_) return;
+  gamePaused_ = pauseWanted_;
+  if (gamePaused_) {
+    timeScaleBeforePause_ = time_.timeScale;
+    time_.timeScale = 0;
+  } else {
+    time_.timeScale = timeScaleBeforePause_;
+  }
+}
+
 void Engine::NotifyPause(bool paused) {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
@@ -445,6 +461,7 @@ void Engine::RunRoutines(bool endOfFrame) {
       r.stopped = true;
       continue;
     }
+    if (gamePaused_ && (!r.owner || !r.owner->RunsWhilePaused())) continue;
     auto& w = r.h.promise().wait;
     bool ready = false;
     if (endOfFrame) {

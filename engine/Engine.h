@@ -96,6 +96,14 @@ class Engine {
     return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
+  // The game's pause: the time scale goes to 0 (no fixed step runs, scaled time stands still) and only the
+  // behaviours that run while paused get their per-frame callbacks and routines, so nothing else changes
+  // until the pause ends and the time scale comes back. Asked for during a frame, it takes effect from the
+  // next one, so no frame is ever half run.
+  void SetGamePaused(bool paused) { pauseWanted_ = paused; }
+  bool GamePaused() const { return gamePaused_; }
+  bool GamePauseWanted() const { return pauseWanted_; }
+
   // Application notifications (window focus, minimising) delivered to every live behaviour.
   void NotifyPause(bool paused);
   void NotifyFocus(bool focused);
@@ -163,6 +171,9 @@ class Engine {
   RandomSource random_;
   InputState input_;
   InputActions actions_;
+  bool gamePaused_ = false, pauseWanted_ = false;
+  void ApplyGamePause();
+  float timeScaleBeforePause_ = 1;
   Dialogs dialogs_;
   KeyValueStore store_;
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;

@@ -22,6 +22,7 @@
 #include "game/racers/Player.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Interface.h"
+#include "scenes/PauseCard.h"
 #include "scenes/Templates/Racers.h"
 #include "scenes/Templates/Templates.h"
 
@@ -120,7 +121,7 @@ void BuildMain(Scene& scene) {
   k->Level_sp = a.badges;
   k->AINo = res.LoadTemplate("AINo");
 
-  BuildInterface(scene, *k);
+  BuildPauseCard(BuildInterface(scene, *k), kernelObj);
   AddBackgroundMusic(scene, res);
 }
 

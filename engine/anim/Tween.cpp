@@ -402,6 +402,10 @@ Tween* TweenSystem::StartShake(TweenKind kind, SceneObject* target, float durati
 
 void TweenSystem::Tick(float dt, float unscaledDt) {
   ticking_ = true;
+  // While the game is paused every tween stands still, the unscaled ones (a camera shake) too: they belong
+  // to the race, and a shake would draw anew even for no time at all.
+  Engine* e = Engine::Current();
+  const bool paused = e && e->GamePaused();
   // Tweens started during this pass (from completion callbacks) first advance next frame.
   size_t n = active_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -411,6 +415,7 @@ void TweenSystem::Tick(float dt, float unscaledDt) {
       t->Finish(false);
       continue;
     }
+    if (paused) continue;
     t->Advance(t->ignoreTimeScale_ ? unscaledDt : dt);
   }
   ticking_ = false;

@@ -64,6 +64,9 @@ class Behaviour {
   virtual void OnTriggerContact2D(Collider2D* /*own*/, Collider2D* other) { OnTriggerEnter2D(other); }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
+  // While the game is paused (Engine::SetGamePaused) only behaviours that say yes here get their per-frame
+  // callbacks and routines: the pause card's, not the race's.
+  virtual bool RunsWhilePaused() const { return false; }
   virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}
   virtual void OnDestroy() {}
 
