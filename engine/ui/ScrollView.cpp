@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
