@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 using KXEventCallback = std::function<void(const std::any& data)>;
 

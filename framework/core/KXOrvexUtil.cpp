@@ -1,9 +1,9 @@
 // Unpacked picture sizes: the table from the packaged resources, and the full-screen fallback by orientation.
 #include "framework/core/KXOrvexUtil.h"
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "framework/config/KXResourcesKX.h"
 
 std::optional<std::map<const engine::Sprite*, KXOrvexUtil::KXTextureSize>> KXOrvexUtil::allSpriteSizeInPack;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
+#include "engine/resources/Assets.h"
+#include "engine/core/Behaviour.h"
 
 // The table the sizes come from, kept on the packaged template.
 class KXTexturesSizeInPack : public engine::Behaviour {

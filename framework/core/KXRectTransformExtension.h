@@ -2,7 +2,7 @@
 // sizes kept around the pivot, and placing a rectangle by one of its corners. Sizes are in interface units,
 // positions local to the parent.
 #pragma once
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/ui/UIRect.h"
 
 class KXRectTransformExtension {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/math/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 class KXTransformExtension {
  public:

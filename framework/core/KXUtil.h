@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 // The full name of a type as the dumps print it.
 template <class T>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Time.h"
+#include "engine/math/Math.h"
+#include "engine/core/Time.h"
 
 class KXV2 {
  public:

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 enum class MachineAddRemoveState : std::int32_t { Unset = 0, Normal = 1, Added = 2, Removed = 3 };
 

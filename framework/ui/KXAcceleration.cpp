@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 
 bool KXAcceleration::_IsLeft = false;
 float KXAcceleration::_IsLeftTime = 0;

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/core/Time.h"
 #include "framework/config/KXResourcesKX.h"
 #include "framework/core/KXRectTransformExtension.h"
 #include "framework/platform/KXMsg.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
 
 using engine::Input;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
 
 class KXTouch {
  public:
