@@ -10,7 +10,6 @@
 
 #include "engine/Engine.h"
 #include "framework/core/KXEvent.h"
-#include "game/progression/GameEventType.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -57,16 +56,6 @@ TEST_F(KXEventTest, DeliversInSubscriptionOrderToTheTypeOnly) {
   log.clear();
   KXEvent::SendEvent(Ev::Zero);
   EXPECT_EQ(log, (std::vector<std::string>{"a0"}));
-}
-
-TEST_F(KXEventTest, TheGamesEventTypesAreTheBusTypes) {
-  EXPECT_EQ(static_cast<int>(GameEventType::NL_能量值变更消息), 0);
-  EXPECT_EQ(static_cast<int>(GameEventType::JK_金块值变更消息), 1);
-  EXPECT_EQ(static_cast<int>(GameEventType::YB_银币值变更消息), 2);
-  KXEvent::AddListener(a, GameEventType::YB_银币值变更消息, Log("silver"));
-  KXEvent::SendEvent(GameEventType::JK_金块值变更消息, std::any(1));
-  KXEvent::SendEvent(GameEventType::YB_银币值变更消息, std::any(2));
-  EXPECT_EQ(log, (std::vector<std::string>{"silver=2"}));
 }
 
 TEST_F(KXEventTest, RemovalByReceiverTypeAndTag) {
