@@ -17,6 +17,7 @@
 
 using namespace engine;
 using testing_support::TestWorld;
+using testing_support::TempDir;
 
 namespace {
 constexpr float kScale = 450.f / 720.f;  // pixels per canvas unit at 450 x 800
@@ -110,6 +111,19 @@ TEST(KXPageView, AReleasedDragSettlesOnThePageTheSwipePointsTo) {
     EXPECT_EQ(p.IndicatorColour(c.page), p.view->mPageIndicatorHighLight页指示器高亮颜色);
     EXPECT_EQ(p.IndicatorColour(c.page == 2 ? 1 : 2), p.view->mPageIndicator页指示器颜色);
   }
+}
+
+TEST(KXPageView, ACallbackThatJumpsElsewhereIsNotUndoneByTheSettle) {
+  PageViewWorld p(6);
+  p.view->pageChanged事件.Add([&](int page) {
+    if (page == 1) p.view->GotoPageImmediate立即跳到无动画(5);
+  });
+  p.SlowDrag(-100);
+  ASSERT_TRUE(p.w.StepUntil([&] { return p.Settled(); }, 600));
+  p.w.Step(5);
+  EXPECT_EQ(p.changed, std::vector<int>{1});
+  EXPECT_EQ(p.view->mPageIndex第几页0起, 5);
+  EXPECT_FLOAT_EQ(p.Pos(), 1);
 }
 
 TEST(KXPageView, AFastFlickGlidesThenSnapsOnceToAPage) {
@@ -224,4 +238,34 @@ TEST(KXPageView, WithoutAScrollViewItTellsTheDeveloper) {
   EXPECT_EQ(view->Object()->ChildCount(), 0u);
   w.Step(3);
   EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST(KXPageView, BuiltBeforeTheEngineRunsItOnlyKeepsTheLayoutInShape) {
+  TempDir dir;
+  EngineConfig c;
+  c.dataDir = dir.Path();
+  c.openStore = false;
+  Engine e(c);  // not started
+  KXPageView* view = nullptr;
+  e.Scenes().Register("edit", [&](Scene& s) {
+    SceneObject* sv = s.CreateObject("Scroll View");
+    sv->AddBehaviour<UIRect>()->SetSizeDelta({400, 600});
+    auto* scroll = sv->AddBehaviour<ScrollView>();
+    scroll->viewport = sv->AddChild("Viewport")->AddBehaviour<UIRect>();
+    SceneObject* content = scroll->viewport->Object()->AddChild("Content");
+    scroll->content = content->AddBehaviour<UIRect>();
+    content->AddChild("Stray");
+    sv->AddChild("Scrollbar Vertical");
+    view = sv->AddBehaviour<KXPageView>();
+    view->mPageCount页数 = 3;
+  });
+  e.Scenes().Load("edit");
+  ASSERT_NE(view, nullptr);
+  SceneObject* sv = view->Object();
+  // Laid out at once, strays and scrollbars gone at once, and no indicators.
+  EXPECT_EQ(sv->FindChild("Scrollbar Vertical"), nullptr);
+  EXPECT_EQ(sv->FindChild("Viewport/Content/Stray"), nullptr);
+  EXPECT_NE(view->GetSubPage取子页(2), nullptr);
+  EXPECT_EQ(sv->FindChild("Viewport/Indicator0"), nullptr);
+  EXPECT_EQ(view->mScrollRect->decelerationRate, 0.005f);
 }
