@@ -240,7 +240,7 @@ void KXPageView::CreatePageIndicator创建当前页指示器() {
   for (int i = 0; i < mPageCount页数; ++i) {
     SceneObject* dot = engine::Instantiate(*tmpl, vo, false);
     dot->SetName("Indicator" + std::to_string(i));
-    dot->SetLayer(Object()->Layer());
+    dot->SetLayerRecursively(Object()->Layer());
     engine::Image* im = dot->GetBehaviour<engine::Image>();
     if (im) im->color = mPageIndicator页指示器颜色;
     mIndicators.emplace_back(im);
