@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <stdlib.h>
 #include <iostream>
 
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "app/PrefsTool.h"
+#include "app/Replay.h"
 #include "app/SceneDump.h"
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
@@ -86,7 +89,9 @@ bool HalveShot(const std::string& path, std::string& err) {
   return engine::WritePng(path, static_cast<int>(hw), static_cast<int>(hh), half, err, true);
 }
 
-int RunGame(const Options& o, std::string& out, std::string& err) {
+// `replay` plays a recording back (the options then come from it); `record` is filled as the run goes.
+int RunGame(const Options& o, std::string& out, std::string& err, const Recording* replay = nullptr,
+            Recording* record = nullptr) {
   engine::EngineConfig cfg;
   cfg.dataDir = DataDirOf(o);
   if (o.seed) {
@@ -111,6 +116,20 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     wo.mute = o.mute;
     backend = engine::MakeWindowBackend(wo);
   }
+  if (record) {
+    *record = Recording{};
+    record->seeded = cfg.seeded;
+    record->seed = cfg.seed;
+    record->races = o.command == Command::Autoplay ? o.races : 0;
+    record->pilotSeed = o.seed.value_or(1);
+    record->width = o.windowWidth;
+    record->height = o.windowHeight;
+    record->ads = o.ads;
+    record->lang = o.lang;
+    CaptureStart(cfg.dataDir, *record);
+    backend = RecordFrames(std::move(backend), *record);
+  }
+  if (replay) backend = ReplayFrames(std::move(backend), *replay);
   engine::Engine e(cfg, std::move(backend));
   std::string why;
   if (!e.Start(why)) {
@@ -125,6 +144,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   // --lang overrides the language that start-up selects from the desktop's locale.
   if (o.lang != "auto")
     KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
+  if (record) RecordInput(e, *record);
   if (!e.Scenes().Load(scenes::StartScene())) {
     err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
     return 1;
@@ -137,9 +157,17 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     pilot->StopAt(o.shotAt, o.shotAfter);
     pilot->Install();
   }
+  if (replay) ReplayInput(e, *replay);
   FrameMeter meter(e, o.measureFrom);
   e.Run(o.frames ? *o.frames : 0);
   err += meter.Report();
+  if (record) {
+    std::string why;
+    if (!WriteRecording(*o.record, *record, why)) {
+      err += "velmora: --record: " + why + "\n";
+      return 1;
+    }
+  }
   if (pilot && !pilot->Failure().empty()) {
     err += "velmora: autoplay: " + pilot->Failure() + "\n";
     return 1;
@@ -159,6 +187,44 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   return 0;
 }
 
+// Plays a recording back in a fresh data directory holding the save it started from. A recorded autoplay
+// run is watched by its autopilot, which prints its lines; a played one runs for its recorded frames.
+int RunReplay(const Options& o, std::string& out, std::string& err) {
+  Recording rec;
+  std::string why;
+  if (!ReadRecording(o.replayFile, rec, why)) {
+    err += "velmora: replay: " + why + "\n";
+    return 1;
+  }
+  char tmpl[] = "/tmp/velmora-replay-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  if (!dir) {
+    err += "velmora: replay: cannot make a temporary data directory\n";
+    return 1;
+  }
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() { std::filesystem::remove_all(path); }
+  } cleanup{dir};
+  if (!RestoreStart(rec, dir, why)) {
+    err += "velmora: replay: " + why + "\n";
+    return 1;
+  }
+  Options run = o;
+  run.command = rec.races > 0 ? Command::Autoplay : Command::Play;
+  run.dataDir = dir;
+  run.seed = rec.seeded ? std::optional<std::uint64_t>(rec.seed) : std::nullopt;
+  run.races = rec.races > 0 ? rec.races : 1;
+  run.windowWidth = rec.width;
+  run.windowHeight = rec.height;
+  run.ads = rec.ads;
+  run.lang = rec.lang;
+  run.steady = true;
+  run.record.reset();
+  if (!o.frames) run.frames = static_cast<std::int64_t>(rec.durations.size());
+  return RunGame(run, out, err, &rec);
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -170,10 +236,14 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
     return 2;
   }
   try {
+    if (o.record) {
+      Recording rec;
+      return RunGame(o, out, err, nullptr, &rec);
+    }
     switch (o.command) {
       case Command::Help: out += HelpText(); return 0;
       case Command::Version: out += VersionText(); return 0;
-      case Command::Replay: err += "velmora: replay: not available\n"; return 1;
+      case Command::Replay: return RunReplay(o, out, err);
       case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
       case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
       case Command::Play:

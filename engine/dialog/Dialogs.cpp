@@ -17,12 +17,21 @@ int Dialogs::Show(DialogContent content, Answer answer) {
 bool Dialogs::AnswerDialog(int id, int button) {
   for (auto it = open_.begin(); it != open_.end(); ++it)
     if (it->id == id) {
+      if (replaying_ && !answeringRecorded_) return true;
+      if (recorder_) recorder_(id, button);
       Answer cb = std::move(it->answer);
       open_.erase(it);
       if (cb) cb(button);
       return true;
     }
   return false;
+}
+
+bool Dialogs::AnswerRecorded(int id, int button) {
+  answeringRecorded_ = true;
+  const bool answered = AnswerDialog(id, button);
+  answeringRecorded_ = false;
+  return answered;
 }
 
 bool Dialogs::AnswerTop(int button) {

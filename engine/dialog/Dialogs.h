@@ -35,7 +35,15 @@ class Dialogs {
   void ScriptAnswers(std::vector<int> buttons);
   void ApplyScript();  // engine: once per frame
 
+  // Recording and replaying a run: every answer given reaches the recorder; while replaying only the
+  // recorded answers (AnswerRecorded) answer, and any other is ignored as if it had been given.
+  void SetRecorder(std::function<void(int id, int button)> recorder) { recorder_ = std::move(recorder); }
+  void SetReplaying(bool on) { replaying_ = on; }
+  bool AnswerRecorded(int id, int button);
+
  private:
+  std::function<void(int, int)> recorder_;
+  bool replaying_ = false, answeringRecorded_ = false;
   std::vector<Open> open_;
   std::vector<DialogContent> shown_;
   std::deque<int> script_;

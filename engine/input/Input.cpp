@@ -6,6 +6,7 @@
 namespace engine {
 
 void InputState::BeginFrame() {
+  ++frame_;
   lastPointer_ = pointer_;
   pressed_ = released_ = false;
   std::fill(std::begin(down_), std::end(down_), false);
@@ -24,8 +25,16 @@ void InputState::BeginFrame() {
   }
 }
 
+void InputState::StartReplay(std::vector<Recorded> events) {
+  replay_ = std::move(events);
+  replayNext_ = 0;
+  replaying_ = true;
+}
+
 void InputState::Apply(const InputEvent& e) {
   using T = InputEvent::Type;
+  if (replaying_ && !applyingRecorded_) return;
+  if (recorder_) recorder_(frame_, e);
   switch (e.type) {
     case T::PointerMove: pointer_ = e.position; break;
     case T::PointerDown:
@@ -107,6 +116,13 @@ Pad* InputState::FindPad(int id) {
 void InputState::Queue(InputEvent e, int framesFromNow) { queue_.push_back({std::move(e), framesFromNow}); }
 
 void InputState::ApplyQueued() {
+  if (replaying_) {
+    queue_.clear();
+    applyingRecorded_ = true;
+    while (replayNext_ < replay_.size() && replay_[replayNext_].frame <= frame_) Apply(replay_[replayNext_++].e);
+    applyingRecorded_ = false;
+    return;
+  }
   // Events due now apply in order; a press and release queued for the same frame both count.
   // Events still waiting close up in place, in their order, so the queue keeps its storage from frame to frame.
   size_t kept = 0;

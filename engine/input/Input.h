@@ -4,6 +4,7 @@
 // bottom-left corner, y up.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,18 @@ class InputState {
   void Apply(const InputEvent& e);
   void SetPointer(Vec2 p) { pointer_ = p; }
 
+  // Recording and replaying a run. Frames count from 1, the first BeginFrame. Every event applied reaches
+  // the recorder with its frame; while replaying, the recorded events are applied at the start of their
+  // frames and every other one (queued, or from the window) is dropped.
+  std::int64_t Frame() const { return frame_; }
+  void SetRecorder(std::function<void(std::int64_t frame, const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+  struct Recorded {
+    std::int64_t frame;
+    InputEvent e;
+  };
+  void StartReplay(std::vector<Recorded> events);
+  bool Replaying() const { return replaying_; }
+
   // Scripted events: queued now, applied at the start of the next frame (or the frame given).
   void Queue(InputEvent e, int framesFromNow = 0);
   void ApplyQueued();
@@ -100,6 +113,11 @@ class InputState {
     int delay;
   };
   std::vector<Queued> queue_;
+  std::int64_t frame_ = 0;
+  std::function<void(std::int64_t, const InputEvent&)> recorder_;
+  std::vector<Recorded> replay_;
+  size_t replayNext_ = 0;
+  bool replaying_ = false, applyingRecorded_ = false;
 };
 
 // The running engine's input.
