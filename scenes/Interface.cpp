@@ -21,6 +21,7 @@
 #include "game/race/GameKernel.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Art/Motion.h"
+#include "scenes/MenuInfo.h"
 #include "scenes/ResultsUI.h"
 #include "scenes/UiParts.h"
 
@@ -117,6 +118,7 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   fill->fillMethod = FillMethod::Horizontal;
   fill->SetFillAmount(0);
   k.LevelSlipe_im = fill;
+  AddLevelNumber(back->Object(), 22);
   k.Level_im = {Pic(lvl, "level", {-220, 196}, {84, 84}, a.badges[0]),
                 Pic(lvl, "nextlevel", {220, 196}, {84, 84}, a.badges[1])};
   SceneObject* liz = Rect(lvl, "liz", {-167.9f, 196}, {20, 20});
@@ -143,6 +145,9 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   field->placeholder = Label(nameBox, "Placeholder", w.namePrompt, {0, 0}, {340, 64}, 30,
                              Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.45f))->Object();
   k.AddName = {field->textComponent, Label(top, "Name", "Player", {0, 52}, {500, 56}, 40, Art::kInk)};
+  auto* once = nameBox->AddBehaviour<NameOnce>();
+  once->entry = field;
+  once->shown = k.AddName[1]->Object();
 
   // Bottom group: the controls.
   SceneObject* setup = Rect(main, "Setup", {0, 0}, {720, 1280});
@@ -158,8 +163,11 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   Btn(setup, "LevelUp", w.levelUp, {190, -500}, {280, 110}, Art::kMint, [&k] { k.InOn主动升级(); });
   k.LevelUp_tip_gb = Hint(setup->FindChild("LevelUp"), {280, 110});
   Image* tipBack = Pic(main, "TipBack", {0, -40}, {520, 60}, a.pill, Color(1, 1, 1, 0.45f));
-  Label(main, "Tip", w.tip, {0, -40}, {700, 60}, 32, Art::kInk)->Object()->AddBehaviour<ShowWith>()->other =
-      tipBack->Object();
+  Text* tip = Label(main, "Tip", w.tip, {0, -40}, {700, 60}, 32, Art::kInk);
+  tip->Object()->AddBehaviour<ShowWith>()->other = tipBack->Object();
+  auto* missing = tip->Object()->AddBehaviour<LevelUpMissing>();
+  missing->button = setup->FindChild("LevelUp")->GetBehaviour<Button>();
+  missing->tip = tip;
 }
 
 void BuildHud(SceneObject* canvas, GameKernel& k) {

@@ -16,6 +16,7 @@
 #include "game/progression/LevelUp.h"
 #include "game/race/GameKernel.h"
 #include "scenes/Art/Art.h"
+#include "scenes/MenuInfo.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -161,6 +162,7 @@ void BuildResults(SceneObject* canvas, GameKernel& k) {
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   k.LevelSlipeGame_im = fill;
+  AddLevelNumber(back->Object(), 22);
   Pic(lvl, "level", {-220, 0}, {76, 76}, a.badges[0]);
   Pic(lvl, "nextlevel", {220, 0}, {76, 76}, a.badges[1]);
   lvl->SetActive(false);
