@@ -22,6 +22,7 @@
 #include "game/racers/Player.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Interface.h"
+#include "scenes/SplashScene.h"
 #include "scenes/Templates/Racers.h"
 #include "scenes/Templates/Templates.h"
 
@@ -122,6 +123,7 @@ void BuildMain(Scene& scene) {
 
   BuildInterface(scene, *k);
   AddBackgroundMusic(scene, res);
+  AddGlobalInit(scene);
 }
 
 }  // namespace scenes
