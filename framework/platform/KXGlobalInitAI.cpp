@@ -42,8 +42,9 @@ bool KXGlobalInitAI::GlobalInitDone() { return sGlobalInit && sGlobalInitEngine 
 
 void KXGlobalInitAI::Awake() {
   // Only the first instance gets past here: the shared components it creates survive every scene load.
+  // The log filter line is for the log file, not the console.
   if (engine::Find(kShareComponents)) return;
-  engine::Log::Info("日志过滤开始, 过滤条件: tag:AndroidRuntime|velmora|KXLOG");
+  engine::Log::Debug("日志过滤开始, 过滤条件: tag:AndroidRuntime|velmora|KXLOG");
   if (auto t = KXResourcesKX::Load<const engine::Template>(kShareComponents)) {
     engine::SceneObject* shared = engine::Instantiate(*t);
     shared->SetName(kShareComponents);

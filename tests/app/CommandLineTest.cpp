@@ -15,7 +15,8 @@ using testing_support::Velmora;
 
 TEST(CommandLine, HeadlessRunExitsCleanlyAndDumpsTheScene) {
   TempDir dir;
-  auto r = Velmora({"--headless", "--frames", "120", "--seed", "7", "--data-dir", dir.Path(), "--dump-scene"});
+  // The splash holds the menu back for three seconds (180 frames).
+  auto r = Velmora({"--headless", "--frames", "200", "--seed", "7", "--data-dir", dir.Path(), "--dump-scene"});
   EXPECT_EQ(r.rc, 0) << r.err;
   EXPECT_NE(r.out.find("scene main"), std::string::npos);
 }
