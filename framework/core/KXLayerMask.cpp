@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/KXLog.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "framework/core/GameLayerMaskType.h"
 
 class KXLayerMask {

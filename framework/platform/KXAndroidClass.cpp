@@ -3,7 +3,7 @@
 
 #include <mutex>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace {
 std::unique_ptr<KXAndroidClass>& InstanceSlot() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bridge.h"
+#include "engine/bridge/Bridge.h"
 
 class KXAndroidClass {
  public:

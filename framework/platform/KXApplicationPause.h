@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 using KXLifecycleCallback = std::function<void(bool)>;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class KXGlobalInitAI : public engine::Behaviour {
  public:

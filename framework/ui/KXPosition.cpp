@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ui/KXPositionCenter.h"

@@ -6,11 +6,11 @@
 // computed in reference units / 100 (world units); an interface rectangle takes them in reference units.
 // Sprite rectangles are read with their origin at the texture's bottom-left, as the design textures are drawn.
 #pragma once
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/resources/Assets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Math.h"
+#include "engine/core/SceneObject.h"
 
 class KXPositionInterface : public engine::Behaviour {
  public:

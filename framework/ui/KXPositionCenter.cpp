@@ -1,7 +1,7 @@
 // The reference screen's arithmetic, in single precision as the layout works.
 #include "framework/ui/KXPositionCenter.h"
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 
 namespace {
 constexpr float kTall = 1.7777778f;  // 16:9

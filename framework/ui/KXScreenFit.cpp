@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"

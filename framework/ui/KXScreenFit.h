@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/resources/Assets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class Image;

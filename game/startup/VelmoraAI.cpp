@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "framework/core/KXDelay.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 
 enum class ProgressStatus { Updating = 0, Done = 1 };
 

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/Backend.h"
-#include "engine/Device.h"
+#include "engine/platform/Backend.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXAd.h"

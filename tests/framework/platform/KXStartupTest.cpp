@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/core/SceneObject.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXAd.h"
 #include "framework/platform/KXAndroidClass.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
