@@ -7,6 +7,7 @@
 #include "engine/image/Png.h"
 
 #include "app/App.h"
+#include "framework/config/KXLang.h"
 #include "tests/support/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
@@ -108,4 +109,17 @@ TEST(CommandLine, ASteadyWindowRunReplaysTheSamePictureAtHalfSize) {
     else
       EXPECT_TRUE(px == first) << "the second run drew another frame";
   }
+}
+
+TEST(CommandLine, LangOverridesTheLanguageStartUpSets) {
+  TempDir dir;
+  for (const auto& [arg, lang] : {std::pair{"cn", LangType::cn}, std::pair{"en", LangType::en}, std::pair{"tw", LangType::tw}}) {
+    auto r = Velmora({"--headless", "--frames", "3", "--lang", arg, "--data-dir", dir.Path()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(KXLang::GetLangType(), lang) << arg;
+  }
+  // Without it, start-up's choice stands: English.
+  ASSERT_EQ(Velmora({"--headless", "--frames", "3", "--data-dir", dir.Path()}).rc, 0);
+  EXPECT_EQ(KXLang::GetLangType(), LangType::en);
+  KXLang::Reset();
 }
