@@ -127,7 +127,10 @@ const std::string& KXShowFPS::Shows() const {
 void KXShowFPS::Update() {
   if (engine::Input::KeyUp(engine::Key::F3)) SetShown(!Shown());
   const double now = engine::Time::RealtimeSinceStartup();
-  if (mIntervalStart < 0) mIntervalStart = now;
+  if (mIntervalStart < 0) {
+    mIntervalStart = now;  // frames are counted from the next one on
+    return;
+  }
   ++mFrames;
   const double span = now - mIntervalStart;
   if (span < mFpsMeasuringDelta || span <= 0) return;

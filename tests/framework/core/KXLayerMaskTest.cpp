@@ -12,6 +12,7 @@
 #include "engine/ui/UIRect.h"
 #include "framework/core/KXLayerMask.h"
 #include "framework/core/KXLog.h"
+#include "framework/ui/KXScreenFit.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/TestWorld.h"
 
@@ -157,4 +158,22 @@ TEST_F(KXLayerMaskTest, ObjectsCreatedLaterJoinTheirScenesLayer) {
   child->SetLayer(2);
   __KXLayerMaskGObExtension::kxexSetLayer把父Layer赋给本对象及其子孙(child);
   EXPECT_EQ(child->FindChild("Grandchild")->Layer(), Layer("POPUP1"));
+}
+
+TEST_F(KXLayerMaskTest, APopupSceneTakesItsLayerWhenItsSetupStarts) {
+  w.E().Scenes().Register("dialog", [](engine::Scene& s) {
+    engine::SceneObject* canvas = s.CreateObject("Canvas");
+    canvas->AddBehaviour<engine::UIRect>();
+    canvas->AddBehaviour<engine::Canvas>();
+    canvas->AddChild("Panel");
+    canvas->AddChild("Camera")->AddBehaviour<engine::Camera>();
+    canvas->AddBehaviour<KXPopupSetup>()->mIsChangeZ = true;
+  });
+  w.E().Scenes().Load("dialog", engine::LoadMode::Additive);
+  engine::Scene* dialog = w.E().Scenes().FindLoaded("dialog");
+  GameLayerMaskType m{};
+  EXPECT_FALSE(KXLayerMask::TryGetSceneLayer(dialog, m));  // not before it starts
+  w.Step();
+  EXPECT_EQ(MemberOf(dialog), GameLayerMaskType::POPUP1);
+  EXPECT_EQ(dialog->Root(0)->FindChild("Panel")->LocalPosition().z, -1000);
 }

@@ -248,3 +248,27 @@ TEST(KXCheckClickable, OnlyTheSceneOnTopTakesClicks) {
   w.E().Scenes().Unload("popup");
   EXPECT_TRUE(KXCheckClickable::IsClickable(below));
 }
+
+TEST(KXShowFPS, F3ShowsAndHidesTheFrameRate) {
+  TestWorld w;
+  KXShowFPS* fps = nullptr;
+  w.LoadScene("s", [&](engine::Scene& s) { fps = s.CreateObject("FPS")->AddBehaviour<KXShowFPS>(); });
+  auto press = [&] {
+    engine::InputEvent e{};
+    e.key = engine::Key::F3;
+    e.type = engine::InputEvent::Type::KeyDown;
+    w.E().InputData().Queue(e);
+    e.type = engine::InputEvent::Type::KeyUp;
+    w.E().InputData().Queue(e, 1);
+    w.Step(2);
+  };
+  w.Step(40);
+  EXPECT_FALSE(fps->Shown());
+  EXPECT_NEAR(fps->Fps(), 60, 0.5f);  // measured while hidden too: headless frames are 1/60 s
+  press();
+  EXPECT_TRUE(fps->Shown());
+  w.Step(31);
+  EXPECT_EQ(fps->Shows(), "60 FPS");
+  press();
+  EXPECT_FALSE(fps->Shown());
+}
