@@ -8,7 +8,7 @@
 
 #include "app/App.h"
 #include "framework/config/KXLang.h"
-#include "tests/support/RunVelmora.h"
+#include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;

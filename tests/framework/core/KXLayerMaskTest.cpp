@@ -13,7 +13,6 @@
 #include "framework/core/KXLayerMask.h"
 #include "framework/core/KXLog.h"
 #include "framework/ui/KXScreenFit.h"
-#include "scenes/GameScenes.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::LogCapture;
@@ -24,7 +23,9 @@ namespace {
 class KXLayerMaskTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes::RegisterLayerTable();
+    // A project's layer table: the members' names in user layers of its choosing.
+    for (const auto& [member, name] : KXEnumTraits<GameLayerMaskType>::kEntries)
+      engine::Layers::SetName(18 + static_cast<int>(member), std::string(name));
     KXLog::SetEnabled(true);
     w.LoadScene("main", [](engine::Scene& s) { s.CreateObject("Kernel"); });
   }

@@ -1,7 +1,7 @@
 // The menu and a race in real windows of every shape (phone portrait, tall phone, desktop landscape, a 1:2
 // phone and a 3:4 tablet, the last two scaled down to fit the virtual display): the title, the start control and both bottom buttons
 // lie wholly inside the window and show their colours there, the race's HUD does too, and no other interface
-// element overlaps the HUD.
+// element overlaps the HUD. It needs a display (make test runs under xvfb-run) and skips without one.
 #include <gtest/gtest.h>
 
 #include <cmath>
