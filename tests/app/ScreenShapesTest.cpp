@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct Size {
   int w, h;
   const char* name;
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 class ScreenShapes : public ::testing::TestWithParam<Size> {
  protected:
