@@ -51,6 +51,7 @@ SceneObject* BuildCamera(SceneObject* player, Color background) {
   cam->AddBehaviour<ColorCorrection>(1.f);
   cam->AddBehaviour<CameraFollow>()->Player = player;
   cam->AddBehaviour<CameraColor>();
+  FitCamera(cam);  // a perspective camera: its view stays, as the fitting leaves those alone
 
   SceneObject* dead = cam->AddChild("ZADead");
   dead->SetTag("ZADead");

@@ -93,9 +93,12 @@ TEST_F(KXLayerMaskTest, PopupsTakeTheNextLayerTheirCameraSeesOnlyThatLayerAndLat
 
   // The highest in use plus one, not the lowest free: POPUP2 goes, the next still gets POPUP4.
   w.E().Scenes().Unload(second);
-  GameLayerMaskType m{};
-  EXPECT_FALSE(KXLayerMask::TryGetSceneLayer(second, m));
-  EXPECT_EQ(MemberOf(OpenPopup("fourth")), GameLayerMaskType::POPUP4);
+  engine::Scene* fourth = OpenPopup("fourth");
+  EXPECT_EQ(MemberOf(fourth), GameLayerMaskType::POPUP4);
+  // Unloaded scenes are forgotten: with only POPUP1 left, the next is POPUP2 again.
+  w.E().Scenes().Unload(third);
+  w.E().Scenes().Unload(fourth);
+  EXPECT_EQ(MemberOf(OpenPopup("fifth")), GameLayerMaskType::POPUP2);
 
   // A second assignment for one scene changes nothing.
   LogCapture log;
