@@ -30,6 +30,7 @@ struct Boot {
     scenes::RegisterAll(*e);
     KXLang::RegisterPackagedTable(e->Res());
     scenes::RegisterAdCanvases(e->Res());
+    KXInterface::SetInstanceForTests(nullptr);  // each start-up stands for a process of its own
     KXInterface::UseBinding("standalone");
     e->Scenes().Load(scenes::StartScene());
   }

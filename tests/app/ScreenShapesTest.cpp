@@ -131,6 +131,7 @@ TEST_P(ScreenShapes, TheMenuAndTheRaceFitTheWindow) {
   scenes::RegisterAll(e);
   KXLang::RegisterPackagedTable(e.Res());
   scenes::RegisterAdCanvases(e.Res());
+  KXInterface::SetInstanceForTests(nullptr);  // each window stands for a process of its own
   KXInterface::UseBinding("empty");
   GamePref::sInstance().IsMusic(false);
   ASSERT_TRUE(e.Scenes().Load("main"));

@@ -36,7 +36,7 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gEvents.clear();
-    KXInterface::SetInstance(std::make_unique<RecordingBinding>());
+    KXInterface::SetInstanceForTests(std::make_unique<RecordingBinding>());
     KXGlobalInitAI::sGameGlobalInit = [this] { ++gameInits; };
     KXGlobalInitAI::sUploadStartupReport = [this] { ++startupReports; };
     KXGlobalInitAI::sUploadResumeReport = [this] { ++resumeReports; };
@@ -49,7 +49,7 @@ class StartupTest : public ::testing::Test {
     KXGlobalInitAI::sUploadStartupReport = nullptr;
     KXGlobalInitAI::sUploadResumeReport = nullptr;
     KXGlobalInitAI::sQuitOnBack = true;
-    KXInterface::SetInstance(nullptr);
+    KXInterface::SetInstanceForTests(nullptr);
     KXLang::Reset();
   }
   int ShareComponents() {
