@@ -6,6 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "framework/core/KXOrvexUtil.h"
 #include "framework/ui/KXPositionCenter.h"
 
 using engine::Vec2;
@@ -28,11 +29,15 @@ struct SpriteBox {
   float tw, th, rx, ry, rw, rh;
 };
 
-// The sprite's rectangle on its design texture, bottom-left origin (the engine keeps rows from the top).
+// The sprite's rectangle on its design texture (the texture it was cut from before packing), bottom-left
+// origin (the engine keeps rows from the top).
 SpriteBox BoxOf(const engine::Sprite& s) {
   const float rw = s.Width(), rh = s.Height();
-  const float tw = s.texture && s.texture->width > 0 ? static_cast<float>(s.texture->width) : rw;
-  const float th = s.texture && s.texture->height > 0 ? static_cast<float>(s.texture->height) : rh;
+  // A view of the sprite without owning it, for the size query.
+  const engine::SpriteRef view(engine::SpriteRef{}, const_cast<engine::Sprite*>(&s));
+  const KXOrvexUtil::KXTextureSize size = KXOrvexUtil::GetSpriteUnpackTexturSize(view);
+  const float tw = size.width > 0 ? size.width : rw;
+  const float th = size.height > 0 ? size.height : rh;
   return {tw, th, s.x, th - (s.y + rh), rw, rh};
 }
 

@@ -2,6 +2,7 @@
 // KXPositionCenter, plus data-carrying components and the top-scene query. The fitters act when their object
 // is created and when it starts, and again in the first frame after the screen changed size (a resized or
 // rotated window), so a scene that stays open keeps fitting. KXShowFPS shows the frame rate, toggled by F3.
+// The table of packed pictures' texture sizes, KXTexturesSizeInPack, lives with the size query in KXOrvexUtil.
 #pragma once
 #include <any>
 #include <cstdint>
@@ -90,16 +91,6 @@ class KXScript : public engine::Behaviour {
 
  private:
   std::any mData;
-};
-
-struct SpriteWithSize {
-  engine::SpriteRef mSprite;
-  std::int32_t textureWidth = 0, textureHeight = 0;
-};
-
-class KXTexturesSizeInPack : public engine::Behaviour {
- public:
-  std::vector<SpriteWithSize> mTexturesSizeInPack;
 };
 
 // The frame rate over the last measuring interval, drawn at (mX, mY) of the screen on its own top canvas
