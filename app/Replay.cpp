@@ -71,6 +71,7 @@ class FrameRecorder : public engine::Backend {
   void Render(engine::Engine& e) override { inner_->Render(e); }
   void EndFrame() override { inner_->EndFrame(); }
   bool HasWindow() const override { return inner_->HasWindow(); }
+  bool SteadyWindow() const override { return inner_->SteadyWindow(); }
   bool Capture(const std::string& path, std::string& error) override { return inner_->Capture(path, error); }
 
  private:

@@ -23,6 +23,7 @@
 #include "scenes/Art/Art.h"
 #include "scenes/Interface.h"
 #include "scenes/PauseCard.h"
+#include "scenes/SplashScene.h"
 #include "scenes/Templates/Racers.h"
 #include "scenes/Templates/Templates.h"
 
@@ -51,6 +52,7 @@ SceneObject* BuildCamera(SceneObject* player, Color background) {
   cam->AddBehaviour<ColorCorrection>(1.f);
   cam->AddBehaviour<CameraFollow>()->Player = player;
   cam->AddBehaviour<CameraColor>();
+  FitCamera(cam);  // a perspective camera: its view stays, as the fitting leaves those alone
 
   SceneObject* dead = cam->AddChild("ZADead");
   dead->SetTag("ZADead");
@@ -123,6 +125,7 @@ void BuildMain(Scene& scene) {
 
   BuildPauseCard(BuildInterface(scene, *k), kernelObj);
   AddBackgroundMusic(scene, res);
+  AddGlobalInit(scene);
 }
 
 }  // namespace scenes

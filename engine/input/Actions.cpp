@@ -49,9 +49,15 @@ float InputActions::Ramp(float level, int target) const {
 }
 
 void InputActions::Update(const InputState& in) {
+  // A release seen last frame ends that press's consumption.
+  for (int a = 0; a < static_cast<int>(Action::Count); ++a)
+    if (released_[a]) consumed_[a] = false;
   std::fill(std::begin(pressed_), std::end(pressed_), false);
-  for (const KeyMap& m : kKeys)
+  std::fill(std::begin(released_), std::end(released_), false);
+  for (const KeyMap& m : kKeys) {
     if (in.KeyDown(m.key)) pressed_[static_cast<int>(m.action)] = true;
+    if (in.KeyUp(m.key)) released_[static_cast<int>(m.action)] = true;
+  }
 
   bool left = false, right = false;
   for (Key k : kSteerLeft) left = left || in.KeyHeld(k);
@@ -61,8 +67,10 @@ void InputActions::Update(const InputState& in) {
   bool padLeft = false, padRight = false;
   float stick = 0;
   for (const Pad& pad : in.Pads()) {
-    for (const PadMap& m : kPadButtons)
+    for (const PadMap& m : kPadButtons) {
       if (pad.down[static_cast<int>(m.button)]) pressed_[static_cast<int>(m.action)] = true;
+      if (pad.up[static_cast<int>(m.button)]) released_[static_cast<int>(m.action)] = true;
+    }
     padLeft = padLeft || pad.held[static_cast<int>(PadButton::DpadLeft)];
     padRight = padRight || pad.held[static_cast<int>(PadButton::DpadRight)];
     const float shaped = ShapeStick(pad.axes[static_cast<int>(PadAxis::LeftX)], tuning_);

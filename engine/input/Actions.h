@@ -25,6 +25,10 @@ class InputActions {
   // The axis as a horizontal drag, in screen pixels this frame.
   float SteerPixels() const { return axis_ * tuning_.fullDragPixels; }
   bool Pressed(Action a) const { return pressed_[static_cast<int>(a)]; }
+  // Let go this frame, unless a reader took the press (Consume) to act on it already.
+  bool Released(Action a) const { return released_[static_cast<int>(a)] && !consumed_[static_cast<int>(a)]; }
+  // Takes this press for one reader: its release then reads as nothing.
+  void Consume(Action a) { consumed_[static_cast<int>(a)] = true; }
 
   const SteerTuning& Tuning() const { return tuning_; }
   void SetTuning(const SteerTuning& t) { tuning_ = t; }
@@ -36,6 +40,8 @@ class InputActions {
   SteerTuning tuning_;
   float axis_ = 0, keyLevel_ = 0, padLevel_ = 0;
   bool pressed_[static_cast<int>(Action::Count)] = {};
+  bool released_[static_cast<int>(Action::Count)] = {};
+  bool consumed_[static_cast<int>(Action::Count)] = {};
 };
 
 // The running engine's actions.
@@ -45,6 +51,8 @@ class Actions {
   static float SteerAxis() { return State().SteerAxis(); }
   static float SteerPixels() { return State().SteerPixels(); }
   static bool Pressed(Action a) { return State().Pressed(a); }
+  static bool Released(Action a) { return State().Released(a); }
+  static void Consume(Action a) { State().Consume(a); }
 };
 
 }  // namespace engine

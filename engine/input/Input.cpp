@@ -12,7 +12,10 @@ void InputState::BeginFrame() {
   std::fill(std::begin(down_), std::end(down_), false);
   std::fill(std::begin(up_), std::end(up_), false);
   typed_.clear();
-  for (auto& pad : pads_) std::fill(std::begin(pad.down), std::end(pad.down), false);
+  for (auto& pad : pads_) {
+    std::fill(std::begin(pad.down), std::end(pad.down), false);
+    std::fill(std::begin(pad.up), std::end(pad.up), false);
+  }
   // Ended touches leave; the rest become stationary until they move again.
   touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                 [](const Touch& t) {
@@ -95,6 +98,7 @@ void InputState::Apply(const InputEvent& e) {
       if (!p || b < 0 || b >= static_cast<int>(PadButton::Count)) break;
       const bool down = e.type == T::PadButtonDown;
       if (down && !p->held[b]) p->down[b] = true;
+      if (!down && p->held[b]) p->up[b] = true;
       p->held[b] = down;
       break;
     }

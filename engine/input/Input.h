@@ -40,6 +40,7 @@ struct Pad {
   float axes[static_cast<int>(PadAxis::Count)] = {};  // -1..1, x to the right, y down
   bool held[static_cast<int>(PadButton::Count)] = {};
   bool down[static_cast<int>(PadButton::Count)] = {};
+  bool up[static_cast<int>(PadButton::Count)] = {};
 };
 
 // One scripted input event, applied at the start of the frame it is due in.

@@ -28,6 +28,9 @@ class Backend {
   // Paces the frame (the windowed runtime caps at 60 per second).
   virtual void EndFrame() {}
   virtual bool HasWindow() const { return false; }
+  // A window whose frames advance exactly 1/60 s (WindowOptions::steady) runs a seed the same way every time;
+  // the game then leaves the window's focus changes, which come from outside, out of the race.
+  virtual bool SteadyWindow() const { return false; }
   virtual bool Capture(const std::string& /*pngPath*/, std::string& error) {
     error = "this backend renders nothing to capture";
     return false;

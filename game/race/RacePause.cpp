@@ -34,16 +34,19 @@ void RacePause::QuitToMenu回到菜单() {
 void RacePause::Update() {
   using engine::Action;
   using engine::Actions;
+  // A back press that pauses or resumes is taken here: its release must not also ask to quit.
   if (!paused_) {
+    if (Racing() && Actions::Pressed(Action::Back)) Actions::Consume(Action::Back);
     if (Actions::Pressed(Action::Pause) || Actions::Pressed(Action::Back)) Pause();
     return;
   }
+  if (Actions::Pressed(Action::Back)) Actions::Consume(Action::Back);
   if (Actions::Pressed(Action::Pause) || Actions::Pressed(Action::Back) || Actions::Pressed(Action::Confirm))
     Resume继续();
 }
 
 void RacePause::OnApplicationFocus(bool focused) {
-  if (!focused) Pause();
+  if (!focused && !engine::Engine::Get().GetBackend().SteadyWindow()) Pause();
 }
 
 // A scene left while paused must not leave the next one paused.

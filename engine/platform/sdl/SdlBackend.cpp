@@ -63,6 +63,7 @@ class SdlBackend : public Backend {
   ~SdlBackend() override { Stop(); }
   const char* Name() const override { return "sdl"; }
   bool HasWindow() const override { return true; }
+  bool SteadyWindow() const override { return opt_.steady; }
 
   bool Start(Engine& engine, std::string& error) override {
     engine_ = &engine;

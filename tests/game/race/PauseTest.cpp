@@ -92,6 +92,9 @@ class PauseTest : public ::testing::Test {
 
 TEST_F(PauseTest, APausedRaceStandsStillAndRunsOnAsIfNeverPaused) {
   constexpr int kBefore = 400, kAfter = 300;  // the countdown takes about 180 frames
+  // Both runs start from the same process-wide state: a first start-up has already been done.
+  Boot();
+  Race(0, 10);
   Boot();
   Race(0, kBefore + kAfter);
   ASSERT_EQ(k->Gc, GameCondition::Game);
