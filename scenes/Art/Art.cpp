@@ -395,12 +395,13 @@ Art Build() {
   a.speedLines->SetTransparent(true);
   a.speedLines->SetUnlit(true);
 
-  // Interface pictures.
-  a.panel = MakeSprite("panel", TextureGen::RoundedRect(96, 96, 28, Color::White(), 1.5f));
-  a.button = MakeSprite("button", TextureGen::RoundedRect(96, 64, 30, Color::White(), 1.5f));
-  a.pill = MakeSprite("pill", TextureGen::RoundedRect(128, 32, 16, Color::White(), 1.2f));
-  a.disc = MakeSprite("disc", TextureGen::Disc(64, 64, 30, Color::White(), 1.5f));
-  a.ring = MakeSprite("ring", TextureGen::Ring(64, 64, 24, 30, Color::White(), 1.5f));
+  // Interface pictures, drawn at about the size they are shown in a 450 x 800 window or larger, so that their
+  // edges stay crisp instead of a small picture's soft edge stretched over several pixels.
+  a.panel = MakeSprite("panel", TextureGen::RoundedRect(384, 384, 56, Color::White(), 1.5f));
+  a.button = MakeSprite("button", TextureGen::RoundedRect(384, 256, 120, Color::White(), 1.5f));
+  a.pill = MakeSprite("pill", TextureGen::RoundedRect(512, 128, 64, Color::White(), 1.5f));
+  a.disc = MakeSprite("disc", TextureGen::Disc(256, 256, 120, Color::White(), 1.5f));
+  a.ring = MakeSprite("ring", TextureGen::Ring(256, 256, 96, 120, Color::White(), 1.5f));
   a.barBack = MakeSprite("barBack", TextureGen::RoundedRect(128, 24, 12, Color::White(), 1.2f));
   a.barFill = MakeSprite("barFill", TextureGen::HorizontalGradient(128, 24, Color::RGB8(255, 220, 60),
                                                                    Color::RGB8(255, 120, 60)));
