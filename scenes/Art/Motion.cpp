@@ -1,6 +1,7 @@
 // Breathing glows, upright labels and flickering speed lines.
 #include "scenes/Art/Motion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
@@ -52,6 +53,11 @@ void FaceCamera::LateUpdate() {
     camera_ = cam;
   }
   Object()->SetRotation(cam->Rotation());
+  if (keepSizeFrom > 0) {
+    const float d = (Object()->Position() - cam->Position()).Length();
+    const float k = std::clamp(d, keepSizeFrom, std::max(keepSizeFrom, keepSizeTo)) / keepSizeFrom;
+    Object()->SetLocalScale({scale * k, scale * k, scale * k});
+  }
 }
 
 }  // namespace scenes

@@ -48,6 +48,9 @@ class Flicker : public engine::Behaviour {
 
 class FaceCamera : public engine::Behaviour {
  public:
+  // With keepSizeFrom > 0 the object also keeps the size on screen it has at that distance from the camera out
+  // to keepSizeTo (its scale grows with the distance from `scale`), so a head label stays legible far ahead.
+  float scale = 1, keepSizeFrom = 0, keepSizeTo = 0;
   void LateUpdate() override;
 
  private:

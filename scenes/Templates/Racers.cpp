@@ -158,7 +158,11 @@ void BuildAI(SceneObject& root) {
   auto* rect = canvas->AddBehaviour<UIRect>();
   rect->SetSizeDelta({300, 120});
   canvas->AddBehaviour<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
-  canvas->AddBehaviour<FaceCamera>();
+  // Legible ahead: the label keeps the size it has just ahead of the player's camera out to 400 units.
+  auto* face = canvas->AddBehaviour<FaceCamera>();
+  face->scale = 0.04f;
+  face->keepSizeFrom = 80;
+  face->keepSizeTo = 400;
   SceneObject* back = canvas->AddChild("Back");
   back->AddBehaviour<UIRect>()->SetSizeDelta({310, 110});
   auto* backIm = back->AddBehaviour<Image>();
