@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scenes/Art/Art.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
+#include "engine/resources/Assets.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine {
 class Image;

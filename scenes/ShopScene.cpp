@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/fx/TrailRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "scenes/Art/Art.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/SceneObject.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

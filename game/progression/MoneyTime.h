@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Culture.h"
+#include "engine/core/Behaviour.h"
+#include "engine/culture/Culture.h"
 
 namespace engine {
 class Image;

@@ -2,7 +2,7 @@
 #include "game/progression/SetupCon.h"
 
 #include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"

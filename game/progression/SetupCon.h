@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/resources/Assets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Animator;

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/log/Log.h"
+#include "engine/core/SceneObject.h"
 #include "game/progression/GamePool.h"
 #include "game/progression/GamePref.h"
 

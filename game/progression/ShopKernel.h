@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class ShopTip : public engine::Behaviour {
  public:
