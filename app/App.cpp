@@ -134,6 +134,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
         e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
     pilot->StopAt(o.shotAt, o.shotAfter);
+    pilot->SetIdleMinutes(o.idleMinutes);
     pilot->Install();
   }
   FrameMeter meter(e, o.measureFrom);

@@ -197,6 +197,11 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
             err += "velmora: " + key + " must be a whole number (64-bit), not '" + text + "'\n";
             return 2;
           }
+          // The balance is never below 0: the game pays and sells nothing from one that is.
+          if (key == "MoneyNum" && *ParseInt64(text) < 0) {
+            err += "velmora: MoneyNum must be 0 or more, not '" + text + "'\n";
+            return 2;
+          }
         }
         break;
     }
