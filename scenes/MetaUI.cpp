@@ -217,10 +217,14 @@ SetupCon* BuildSettings(SceneObject* main) {
   auto* ceshi = set->AddBehaviour<CeShi>();
   Button* artBtn = PressButton(set, "Art", w.art, {0, -130}, {460, 100}, Art::kGold, [ceshi] { ceshi->isch(); }, 38);
   artBtn->Object()->SetActive(KXLang::IsCN_OR_TW());
+  if (SceneObject* lip = set->FindChild("ArtLip")) lip->SetActive(KXLang::IsCN_OR_TW());
   PressButton(set, "Close", w.close, {0, -250}, {260, 80}, Color(0.6f, 0.6f, 0.7f, 1), [s] { s->Set设置面板(); }, 34);
   set->SetActive(false);
   sc->set = set;
 
+  // The two panels cover everything else of the menu.
+  if (SceneObject* three = main->FindChild("Three")) three->SetSiblingIndex(static_cast<int>(main->ChildCount()) - 1);
+  set->SetSiblingIndex(static_cast<int>(main->ChildCount()) - 1);
   main->AddBehaviour<ShowBannerBottom>();
   host->SetActive(true);
   return sc;
