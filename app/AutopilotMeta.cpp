@@ -69,6 +69,7 @@ void AutopilotMeta::NewMenu() {
   frames_ = 0;
   upgrades_ = 0;
   shopDone_ = inShop_ = tripled_ = false;
+  wait_ = 0;
   menuIdle_ = menuSpent_ = 0;
 }
 
@@ -95,67 +96,94 @@ void AutopilotMeta::Shot(const char* name) {
 }
 
 bool AutopilotMeta::InMenu(GameKernel&) {
-  if (step_ == Step::Done) return false;
-  if (++frames_ % kPace != 0) return true;
+  // An action is followed by a pause, as a player's would be; with nothing to do the race starts at once.
+  if (wait_ > 0) {
+    --wait_;
+    return true;
+  }
+  ++frames_;
   engine::SceneObject* panel = At(scenes::kIncomePanel);
   MoneyTime* mt = panel ? panel->GetBehaviour<MoneyTime>() : nullptr;
   GamePref& pref = GamePref::sInstance();
-  switch (step_) {
-    case Step::Collect:
-      Shot("income");
-      step_ = Step::Shop;
-      if (mt && mt->Num > 0 && mt->money > 0) {
-        before_ = Balance();
-        if (Press(scenes::kIncomeCollectControl)) step_ = Step::AwaitCollect;
-      }
-      break;
-    case Step::AwaitCollect:
-      if (Shown(scenes::kChoicePanel)) {
-        Shot("choice");
-        // Now and then the rewarded ad for three times; when no ad is ready, the single payout.
-        const bool three = !tripled_ && rng_.Range(0, 100) < 30 && KXAd::sInstance()->RewardAdIsReady();
-        tripled_ = tripled_ || three;
-        Press(three ? scenes::kChoiceThreeControl : scenes::kChoiceOneControl);
-      } else if (!mt || mt->money == 0 || frames_ > kPace * 60) {
-        const std::int64_t paid = Balance() - before_;
-        idle_ += paid;
-        menuIdle_ += paid;
+  while (step_ != Step::Done && wait_ == 0) {
+    switch (step_) {
+      case Step::Collect:
+        if (ShotWanted("income") && frames_ < kPace) {
+          wait_ = kPace;  // the panel shows the time that passed after a few steps
+          frames_ = kPace;
+          break;
+        }
+        Shot("income");
         step_ = Step::Shop;
-      }
-      break;
-    case Step::Shop:
-      step_ = Step::Upgrade;
-      if (!shopDone_ && AffordableSkin(Balance()) >= 0) {
+        if (mt && mt->Num > 0 && mt->money > 0) {
+          before_ = Balance();
+          time1_ = pref.Time1().value_or("");
+          if (Press(scenes::kIncomeCollectControl)) {
+            step_ = Step::AwaitCollect;
+            wait_ = kPace;
+          }
+        }
+        break;
+      case Step::AwaitCollect:
+        if (Shown(scenes::kChoicePanel)) {
+          Shot("choice");
+          // Now and then the rewarded ad for three times; when no ad is ready, the single payout.
+          const bool three = !tripled_ && rng_.Range(0, 100) < 30 && KXAd::sInstance()->RewardAdIsReady();
+          tripled_ = tripled_ || three;
+          Press(three ? scenes::kChoiceThreeControl : scenes::kChoiceOneControl);
+          wait_ = kPace;
+        } else if (pref.Time1().value_or("") != time1_ || frames_ > kPace * 60) {
+          // Collected: a new period began.
+          const std::int64_t paid = Balance() - before_;
+          idle_ += paid;
+          menuIdle_ += paid;
+          step_ = Step::Shop;
+        } else {
+          wait_ = kPace;  // the ad is still up, or the payout not yet made
+        }
+        break;
+      case Step::Shop:
+        step_ = Step::Upgrade;
+        if (!shopDone_ && AffordableSkin(Balance()) >= 0) {
+          before_ = Balance();
+          inShop_ = Press(scenes::kShopControl);
+          frames_ = 0;
+          if (inShop_) {
+            step_ = Step::Shop;
+            wait_ = kPace;
+          }
+        }
+        break;
+      case Step::Upgrade: {
+        if (upgrades_ > 0 && before_ != Balance()) {
+          spent_ += before_ - Balance();
+          menuSpent_ += before_ - Balance();
+        }
         before_ = Balance();
-        inShop_ = Press(scenes::kShopControl);
-        frames_ = 0;
-        if (inShop_) step_ = Step::Shop;
+        const std::int64_t price = Whole(pref.DayNeedMoney(), 235);
+        if (mt && upgrades_ < kUpgradesPerMenu && price < Balance()) {
+          ++upgrades_;
+          Press(scenes::kIncomeUpgradeControl);
+          wait_ = kPace;
+        } else if (ShotWanted("settings")) {
+          step_ = Step::Settings;
+          Press(scenes::kSettingsControl);
+          wait_ = kPace;
+        } else {
+          step_ = Step::Done;
+        }
+        break;
       }
-      break;
-    case Step::Upgrade: {
-      if (before_ != Balance() && upgrades_ > 0) {
-        spent_ += before_ - Balance();
-        menuSpent_ += before_ - Balance();
-      }
-      before_ = Balance();
-      const std::int64_t price = Whole(pref.DayNeedMoney(), 235);
-      if (mt && upgrades_ < kUpgradesPerMenu && price < Balance()) {
-        ++upgrades_;
-        Press(scenes::kIncomeUpgradeControl);
-      } else {
-        step_ = ShotWanted("settings") ? Step::Settings : Step::Done;
-        if (step_ == Step::Settings) Press(scenes::kSettingsControl);
-      }
-      break;
+      case Step::Settings:
+        Shot("settings");
+        Press(scenes::kSettingsCloseControl);
+        step_ = Step::Done;
+        wait_ = kPace;
+        break;
+      case Step::Done: break;
     }
-    case Step::Settings:
-      Shot("settings");
-      Press(scenes::kSettingsCloseControl);
-      step_ = Step::Done;
-      break;
-    case Step::Done: break;
   }
-  return step_ != Step::Done;
+  return step_ != Step::Done || wait_ > 0;
 }
 
 bool AutopilotMeta::InShop() {

@@ -50,6 +50,8 @@ class AutopilotMeta {
   Progress progress_;
   Step step_ = Step::Collect;
   std::int64_t frames_ = 0;
+  int wait_ = 0;              // frames to pause after an action
+  std::string time1_;         // the income period's start when the collect control was pressed
   std::int64_t before_ = 0;   // the balance before the action under way
   int upgrades_ = 0;
   bool shopDone_ = false, inShop_ = false, tripled_ = false;

@@ -190,7 +190,7 @@ void BuildHud(SceneObject* canvas, GameKernel& k) {
   k.me = Pic(markers, "me", {-296, 1.3f}, {32, 40}, a.markerMe);
   k.No1 = {a.markerLead, a.markerAI};
   // The track caption in both arts and the number after it, placed by Language to fit the caption.
-  SceneObject* track = Rect(top, "TrackRow", {-330, 40}, {0, 0});
+  SceneObject* track = Rect(top, "TrackRow", {-290, 40}, {0, 0});
   Label(track, "Caption_en", "TRACK", {54, 520.2473f}, {130, 50}, 30, Color(1, 1, 1, 0.85f), TextAlignment::MiddleRight)
       ->Object()->SetActive(false);
   Label(track, "Caption_cn", "赛道", {8, 520.2473f}, {80, 50}, 30, Color(1, 1, 1, 0.85f), TextAlignment::MiddleRight)
