@@ -248,7 +248,14 @@ void MoneyTime::AddTime() {
 
 void MoneyTime::AddMoney() {
   GamePref& pref = GamePref::sInstance();
-  const std::int32_t h = pref.DayMoneyH();
+  std::int32_t h = pref.DayMoneyH();
+  if (h < 0) {
+    // A negative count would credit ticks again, or ticks that never passed: the ticks up to now count as
+    // counted, and the segments keep what they hold.
+    engine::Log::Warning("DayMoneyH " + std::to_string(h) + " is below 0: the ticks up to now count as counted");
+    h = std::max(Num, 0);
+    pref.DayMoneyH(h);
+  }
   if (h < Num) {
     // Every tick observed counts once, in the current segment.
     pref.DayMoneyH(Num);

@@ -296,6 +296,21 @@ TEST_F(MoneyTimeTest, GetLevelAndSetMoneyAreTheTestShortcuts) {
   EXPECT_EQ(Pref().DayMoneyH(), 0);
 }
 
+TEST_F(MoneyTimeTest, MoreUpgradesInOnePeriodThanSegmentsKeepEverySegment) {
+  Pref().Level(25);
+  Pref().DayMoneyL(980);
+  Pref().SetInt(MoneyTime::SegmentKey(979), 40);
+  Pref().MoneyNum("100000");
+  LoadMenu();
+  EXPECT_EQ(mt->Moneys.size(), 981u);
+  Travel(10s);
+  mt->DayMoney();
+  EXPECT_EQ(Pref().DayMoneyL(), 981);
+  EXPECT_GE(mt->Moneys.size(), 982u);
+  Travel(10s);
+  EXPECT_EQ(mt->money, 40 + 1 + 2);
+}
+
 TEST_F(MoneyTimeTest, ClockSetBackAccruesNothingUntilItPassesThePeriodsStart) {
   LoadMenu();
   Travel(60s);
@@ -338,6 +353,13 @@ TEST_F(MoneyTimeTest, BadSavedValuesAreReportedOnceAndNeitherCreateNorLoseCoins)
     EXPECT_EQ(mt->money, 8);
     EXPECT_EQ(Pref().DayMoneyLevel(), 1);
   }
+  // A negative tick count credits no tick twice, nor a hundred thousand that never passed.
+  Pref().DayMoneyH(-100000);
+  w.Step(2);
+  EXPECT_TRUE(log.Contains("DayMoneyH -100000 is below 0"));
+  EXPECT_EQ(Pref().DayMoneyH(), 7);
+  EXPECT_EQ(mt->money, 8);
+
   // A price that does not read becomes the lowest price the level can have.
   Pref().MoneyNum("1000");
   Pref().DayNeedMoney("cheap");
