@@ -54,7 +54,7 @@ class MoneyTimeTest : public ::testing::Test {
   RewardAD* ad = nullptr;
 
   void SetUp() override {
-    KXInterface::SetInstance(std::make_unique<RewardBinding>());
+    KXInterface::SetInstanceForTests(std::make_unique<RewardBinding>());
     ad = dynamic_cast<RewardAD*>(KXInterface::sInstance()->ad());
     WallClock::SetUtcOffsetMinutes(0);
     WallClock::Set(WallClock::TimePoint(std::chrono::seconds(1'800'000'000)));
@@ -62,7 +62,7 @@ class MoneyTimeTest : public ::testing::Test {
     scenes::RegisterAll(w.E());
   }
   void TearDown() override {
-    KXInterface::SetInstance(nullptr);
+    KXInterface::SetInstanceForTests(nullptr);
     WallClock::Reset();
   }
   static GamePref& Pref() { return GamePref::sInstance(); }
