@@ -87,7 +87,8 @@ std::shared_ptr<AnimatorController> MatterController() {
   return c;
 }
 
-Image* Fill(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color back, Color fill) {
+// A horizontal progress bar: its back and, as the child `name`, the fill.
+Image* Bar(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, Color back, Color fill) {
   const Art& a = art::Get();
   Image* b = Pic(parent, name + "Back", pos, size, a.barBack, back);
   Image* f = Pic(b->Object(), name, {0, 0}, size, a.barFill, fill);
@@ -101,8 +102,8 @@ Image* Fill(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, C
 void BuildChoice(SceneObject* main, MoneyTime& mt) {
   const Art& a = art::Get();
   const MetaWords& w = Words();
-  SceneObject* panel = ui::Fill(main, "Three");
-  auto* dim = ui::Fill(panel, "Dim")->AddBehaviour<Image>();
+  SceneObject* panel = Fill(main, "Three");
+  auto* dim = Fill(panel, "Dim")->AddBehaviour<Image>();
   dim->color = Color(0.1f, 0.05f, 0.2f, 0.6f);  // catches taps: the menu waits for a choice
   Pic(panel, "Shadow", {6, -12}, {580, 560}, a.panel, Color(0.05f, 0.02f, 0.1f, 0.35f));
   Pic(panel, "Panel", {0, 0}, {580, 560}, a.panel);
@@ -148,8 +149,8 @@ MoneyTime* BuildIncome(SceneObject* setup, SceneObject* main) {
   Label(collect, "Caption", w.income, {0, 62}, {230, 40}, 28, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.75f));
   Pic(collect, "Coin", {-70, 18}, {46, 46}, a.coin);
   mt->AddMoney_text = LeftLabel(collect, "AddMoney", "0", {-40, 18}, {160, 56}, 44, Art::kInk);
-  mt->AddTime_im = Fill(collect, "AddTime", {0, -22}, {210, 12}, Color(0, 0, 0, 0.15f), Art::kGold);
-  mt->Rate_im = Fill(collect, "Rate", {0, -42}, {210, 12}, Color(0, 0, 0, 0.15f), Art::kMint);
+  mt->AddTime_im = Bar(collect, "AddTime", {0, -22}, {210, 12}, Color(0, 0, 0, 0.15f), Art::kGold);
+  mt->Rate_im = Bar(collect, "Rate", {0, -42}, {210, 12}, Color(0, 0, 0, 0.15f), Art::kMint);
   Label(collect, "FullIn", w.full, {-50, -68}, {110, 34}, 22, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.6f),
         TextAlignment::MiddleRight);
   mt->AddTime_text = LeftLabel(collect, "AddTime_text", "4:0:0", {10, -68}, {110, 34}, 24, Art::kInk);
