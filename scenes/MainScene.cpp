@@ -24,6 +24,7 @@
 #include "game/racers/Player.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Interface.h"
+#include "scenes/SplashScene.h"
 #include "scenes/Templates/Racers.h"
 #include "scenes/Templates/Templates.h"
 
@@ -52,6 +53,7 @@ SceneObject* BuildCamera(SceneObject* player, Color background) {
   cam->AddBehaviour<ColorCorrection>(1.f);
   cam->AddBehaviour<CameraFollow>()->Player = player;
   cam->AddBehaviour<CameraColor>();
+  FitCamera(cam);  // a perspective camera: its view stays, as the fitting leaves those alone
 
   SceneObject* dead = cam->AddChild("ZADead");
   dead->SetTag("ZADead");
@@ -127,6 +129,7 @@ void BuildMain(Scene& scene) {
   // The settings' sound switch starts and stops the scene's music.
   if (SceneObject* host = canvas->FindChild("main/SetupCon"))
     if (auto* sc = host->GetBehaviour<SetupCon>()) sc->BGMusic = {music->GetBehaviour<AudioSource>()};
+  AddGlobalInit(scene);
 }
 
 }  // namespace scenes

@@ -136,41 +136,41 @@ void BuildChoice(SceneObject* main, MoneyTime& mt) {
 MoneyTime* BuildIncome(SceneObject* setup, SceneObject* main) {
   const Art& a = art::Get();
   const MetaWords& w = Words();
-  SceneObject* income = Rect(setup, "Income", {0, -330}, {720, 180});
+  SceneObject* income = Rect(setup, "Income", {0, -317}, {720, 140});
   auto* mt = income->AddBehaviour<MoneyTime>();
   MoneyTime* m = mt;
 
   // Left: the uncollected coins; the whole card collects.
-  SceneObject* collect = Rect(income, "Collect", {-215, 0}, {250, 180});
+  SceneObject* collect = Rect(income, "Collect", {-215, 0}, {250, 140});
   auto* cardIm = collect->AddBehaviour<Image>();
   cardIm->sprite = a.panel;
   cardIm->color = kCard;
   collect->AddBehaviour<Button>()->onClick.AddListener([m] { m->AddDayMoney(); });
-  Label(collect, "Caption", w.income, {0, 62}, {230, 40}, 28, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.75f));
-  Pic(collect, "Coin", {-70, 18}, {46, 46}, a.coin);
-  mt->AddMoney_text = LeftLabel(collect, "AddMoney", "0", {-40, 18}, {160, 56}, 44, Art::kInk);
-  mt->AddTime_im = Bar(collect, "AddTime", {0, -22}, {210, 12}, Color(0, 0, 0, 0.15f), Art::kGold);
-  mt->Rate_im = Bar(collect, "Rate", {0, -42}, {210, 12}, Color(0, 0, 0, 0.15f), Art::kMint);
-  Label(collect, "FullIn", w.full, {-50, -68}, {110, 34}, 22, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.6f),
+  Label(collect, "Caption", w.income, {0, 48}, {230, 36}, 26, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.75f));
+  Pic(collect, "Coin", {-70, 14}, {40, 40}, a.coin);
+  mt->AddMoney_text = LeftLabel(collect, "AddMoney", "0", {-42, 14}, {160, 50}, 40, Art::kInk);
+  mt->AddTime_im = Bar(collect, "AddTime", {0, -16}, {210, 10}, Color(0, 0, 0, 0.15f), Art::kGold);
+  mt->Rate_im = Bar(collect, "Rate", {0, -32}, {210, 10}, Color(0, 0, 0, 0.15f), Art::kMint);
+  Label(collect, "FullIn", w.full, {-50, -52}, {110, 30}, 22, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.6f),
         TextAlignment::MiddleRight);
-  mt->AddTime_text = LeftLabel(collect, "AddTime_text", "4:0:0", {10, -68}, {110, 34}, 24, Art::kInk);
+  mt->AddTime_text = LeftLabel(collect, "AddTime_text", "4:0:0", {10, -52}, {110, 30}, 24, Art::kInk);
 
   // Right: the rate and the upgrade.
-  SceneObject* up = Rect(income, "Upgrade", {215, 0}, {250, 180});
+  SceneObject* up = Rect(income, "Upgrade", {215, 0}, {250, 140});
   auto* upIm = up->AddBehaviour<Image>();
   upIm->sprite = a.panel;
   upIm->color = kCard;
   upIm->raycastTarget = false;
-  mt->SecMoney_text = Label(up, "SecMoney", MoneyTime::RateText(1), {0, 58}, {230, 50}, 36, Art::kInk);
-  Label(up, "Per", w.rate, {0, 28}, {230, 30}, 20, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.6f));
-  Button* buy = PressButton(up, "DayMoney", "UPGRADE", {0, -38}, {220, 86}, Art::kSky, [m] { m->DayMoney(); }, 30,
+  mt->SecMoney_text = Label(up, "SecMoney", MoneyTime::RateText(1), {0, 46}, {230, 40}, 32, Art::kInk);
+  Label(up, "Per", w.rate, {0, 22}, {230, 24}, 18, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.6f));
+  Button* buy = PressButton(up, "DayMoney", "UPGRADE", {0, -28}, {220, 70}, Art::kSky, [m] { m->DayMoney(); }, 30,
                             Lettered().dayMoneyButton.sprites[0]);
   SceneObject* buyObj = buy->Object();
-  if (auto* r = buyObj->FindChild("Text")->GetBehaviour<UIRect>()) r->SetAnchoredPosition({0, 16});
+  if (auto* r = buyObj->FindChild("Text")->GetBehaviour<UIRect>()) r->SetAnchoredPosition({0, 14});
   buyObj->FindChild("Text")->AddBehaviour<Lettering>()->source = buyObj->GetBehaviour<Image>();
-  Pic(buyObj, "Coin", {-50, -18}, {30, 30}, a.coin);
-  mt->LevelUpNeedMoney_text = LeftLabel(buyObj, "Price", "235.0", {-30, -18}, {130, 36}, 28, Color::White());
-  mt->tip = HintDot(up, {250, 180});
+  Pic(buyObj, "Coin", {-50, -15}, {26, 26}, a.coin);
+  mt->LevelUpNeedMoney_text = LeftLabel(buyObj, "Price", "235.0", {-32, -15}, {130, 30}, 26, Color::White());
+  mt->tip = HintDot(up, {250, 140});
 
   BuildChoice(main, *mt);
   return mt;

@@ -1,8 +1,8 @@
 // The shop scene "shop": 24 skins in a grid of four by six. Each skin is shown as the racer's own ball, its
 // material and its trail colours, circling in its cell; over it the canvas lays the cell's button, its
 // price tag (with the tier marker that lights when the balance affords the tier) and its selected and
-// not-selected frames. The camera is orthographic with 100 reference units to a world unit, so the balls
-// stay in their cells on any screen shape (the canvas keeps the height).
+// not-selected frames. The camera is orthographic with 100 reference units to a world unit, and the
+// camera's and the canvas's fitting keep it so on any screen shape: the balls stay in their cells.
 #include "scenes/ShopScene.h"
 
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "game/progression/ShopKernel.h"
 #include "game/progression/ZMoney.h"
 #include "scenes/Art/Art.h"
+#include "scenes/SplashScene.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -125,6 +126,7 @@ void BuildShop(Scene& scene) {
   c->SetOrthographicSize(6.4f);
   c->SetClipPlanes(0.5f, 100);
   c->SetBackgroundColor(Color::RGB8(255, 214, 236));
+  FitCamera(cam);  // with the canvas's fitting below, a world unit stays 100 reference units
   SceneObject* light = scene.CreateObject("Light");
   light->SetEulerAngles({35, -20, 0});
   light->AddBehaviour<Light>(Color::White(), 0.8f);
@@ -136,7 +138,8 @@ void BuildShop(Scene& scene) {
   canvas->SetLayer(5);
   canvas->AddBehaviour<UIRect>();
   canvas->AddBehaviour<Canvas>();
-  canvas->AddBehaviour<CanvasScaler>()->matchWidthOrHeight = 1;
+  canvas->AddBehaviour<CanvasScaler>();
+  FitCanvas(canvas);
   Label(canvas, "TitleShadow", cn ? "皮肤" : "SKINS", {4, 525}, {680, 110}, 84, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.45f));
   Label(canvas, "Title", cn ? "皮肤" : "SKINS", {0, 530}, {680, 110}, 84, Color::White());
 
@@ -163,6 +166,7 @@ void BuildShop(Scene& scene) {
   PressButton(canvas, "Back", cn ? "返回" : "BACK", {0, -470}, {380, 100}, Color::RGB8(255, 90, 140),
               [k] { k->Back返回(); }, 46);
   kernelObj->SetActive(true);
+  AddGlobalInit(scene);
 }
 }  // namespace
 

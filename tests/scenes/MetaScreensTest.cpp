@@ -179,6 +179,7 @@ TEST_F(MetaScreensTest, ChineseArtNeedsTheChineseLanguageAndTheSwitch) {
     bool isCh;
     bool chinese;
   };
+  Load("main");  // start-up runs with the first scene and selects English; the cases choose after it
   for (Case c : {Case{LangType::cn, false, false}, Case{LangType::en, true, false}, Case{LangType::cn, true, true},
                  Case{LangType::tw, true, true}}) {
     KXLang::SetLangType(c.lang);
@@ -202,6 +203,7 @@ TEST_F(MetaScreensTest, ChineseArtNeedsTheChineseLanguageAndTheSwitch) {
 }
 
 TEST_F(MetaScreensTest, ArtSwitchTogglesAndReloadsAndTheMenuShowsTheBottomBanner) {
+  Load("main");  // start-up selects English with the first scene
   KXLang::SetLangType(LangType::cn);
   Load("main");
   EXPECT_TRUE(KXAd::sInstance()->BannerShowed());

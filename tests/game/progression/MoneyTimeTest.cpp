@@ -67,9 +67,10 @@ class MoneyTimeTest : public ::testing::Test {
   }
   static GamePref& Pref() { return GamePref::sInstance(); }
 
+  // Loads the menu and lets its controls slide in.
   void LoadMenu() {
     ASSERT_TRUE(w.E().Scenes().Load("main"));
-    w.Step(2);
+    w.Step(30);
     engine::SceneObject* o = At(scenes::kIncomePanel);
     ASSERT_NE(o, nullptr);
     mt = o->GetBehaviour<MoneyTime>();
