@@ -113,7 +113,8 @@ bool AutopilotMeta::InMenu(GameKernel&) {
           frames_ = kPace;
           break;
         }
-        Shot("income");
+        // The picture shows the income waiting (a first run has none yet).
+        if (mt && mt->money > 0) Shot("income");
         step_ = Step::Shop;
         if (mt && mt->Num > 0 && mt->money > 0) {
           before_ = Balance();
