@@ -10,6 +10,7 @@
 #include "scenes/Art/Art.h"
 #include "scenes/MainScene.h"
 #include "scenes/ShopScene.h"
+#include "scenes/services/ServiceTemplates.h"
 #include "scenes/Templates/Templates.h"
 
 namespace scenes {
@@ -36,6 +37,7 @@ const AllTemplates& RegisterTemplates(engine::Resources& res) {
 void RegisterAll(engine::Engine& engine) {
   engine::Layers::SetName(kObstacleLayer, "ZA");
   RegisterTemplates(engine.Res());
+  RegisterServiceTemplates(engine.Res());
   auto& sm = engine.Scenes();
   if (!sm.IsRegistered("main")) sm.Register("main", BuildMain);
   RegisterShopScene(engine);

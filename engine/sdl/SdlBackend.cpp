@@ -114,6 +114,8 @@ class SdlBackend : public Backend {
       return false;
     }
     Device::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    // OpenGL does not tell the memory; the shader level is the 3.3 core profile's.
+    Device::SetGraphicsInfo(reinterpret_cast<const char*>(glGetString(GL_VENDOR)), "OpenGL 3.3 core", 0, 35);
     UpdateSize();
     StartAudio(engine);
     SDL_StartTextInput();

@@ -70,6 +70,8 @@ class KXInterface {
   // plugin through the Java bridge). Called by start-up from the command line before any service is used;
   // an unknown name changes nothing and answers false. Choosing again replaces the binding and its services.
   static bool UseBinding(std::string_view aName);
+  // The name of the binding in force ("standalone", "empty", "android"; "custom" for one installed by a test).
+  static const char* ActiveBindingName();
   // The binding a build for this target uses when nothing was chosen.
   static const char* DefaultBindingName();
   // Installs a binding of the caller's making (tests with their own services); null clears it.
@@ -80,4 +82,5 @@ class KXInterface {
 
  private:
   static std::unique_ptr<KXInterface> _sInstance;
+  static const char* sBindingName;
 };
