@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

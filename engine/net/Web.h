@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/System.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

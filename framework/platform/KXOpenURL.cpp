@@ -1,7 +1,7 @@
 // Opening configured addresses.
 #include "framework/platform/KXOpenURL.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "engine/net/OpenUrl.h"
 #include "framework/config/KXXmlSettings.h"
 

@@ -1,11 +1,11 @@
 // The self-promotion ad: loading its picture, its countdown, its two buttons.
 #include "framework/platform/SelfAdTemplateAI.h"
 
-#include "engine/Log.h"
-#include "engine/Png.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/log/Log.h"
+#include "engine/image/Png.h"
+#include "engine/resources/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/net/Web.h"
 #include "framework/config/KXFile.h"
 #include "framework/config/KXResourcesKX.h"

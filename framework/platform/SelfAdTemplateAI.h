@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/resources/Assets.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "framework/platform/KXInterface.h"

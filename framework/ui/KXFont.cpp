@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UIRect.h"
 #include "framework/config/KXResourcesKX.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Math.h"
+#include "engine/resources/Assets.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -1,9 +1,9 @@
 // The busy indicator and its turning image.
 #include "framework/ui/KXHourGlass.h"
 
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/resources/Resources.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "framework/config/KXResourcesKX.h"
 #include "framework/core/KXLog.h"
 #include "framework/core/KXRealTimeDelayCall.h"

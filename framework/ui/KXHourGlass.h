@@ -3,7 +3,7 @@
 // came in between; the behaviour turns its image clockwise once per CIRCLE_TIME seconds of real time, so it
 // keeps turning while the game's time scale is 0.
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class KXHourGlass : public engine::Behaviour {
  public:

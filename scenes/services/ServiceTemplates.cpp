@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Device.h"
-#include "engine/Handle.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/resources/Assets.h"
+#include "engine/device/Device.h"
+#include "engine/core/Handle.h"
+#include "engine/resources/Resources.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/TextureGen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

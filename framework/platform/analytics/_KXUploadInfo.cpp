@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "engine/Device.h"
-#include "engine/Time.h"
-#include "engine/Version.h"
-#include "engine/WallClock.h"
+#include "engine/device/Device.h"
+#include "engine/core/Time.h"
+#include "engine/core/Version.h"
+#include "engine/clock/WallClock.h"
 #include "engine/net/Web.h"
 #include "framework/config/KXAppInfo.h"
 #include "framework/config/KXDateTool.h"

@@ -1,9 +1,9 @@
 // The rating dialogue, the catalogue dialogue and the privacy button.
 #include "framework/platform/review/KXReview.h"
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 #include "framework/config/KXAppInfo.h"

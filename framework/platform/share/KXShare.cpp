@@ -1,11 +1,11 @@
 // Screenshot sharing, store addresses, social pages and the support e-mail.
 #include "framework/platform/share/KXShare.h"
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Png.h"
-#include "engine/Routine.h"
+#include "engine/log/Log.h"
+#include "engine/image/Png.h"
+#include "engine/core/Routine.h"
 #include "framework/config/KXAppInfo.h"
 #include "framework/config/KXDateTool.h"
 #include "framework/config/KXSettingNames.h"

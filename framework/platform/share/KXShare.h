@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Scene.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
 
 class KXScreenShotNew : public engine::Behaviour {
  public:

@@ -1,8 +1,8 @@
 // The web fetch behaviour over the engine's web module.
 #include "framework/platform/web/KXWWW.h"
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "framework/core/KXDelay.h"
 #include "framework/core/KXLog.h"
 

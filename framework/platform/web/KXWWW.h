@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/net/Web.h"
 
 class KXWWW : public engine::Behaviour {
