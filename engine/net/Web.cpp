@@ -207,6 +207,7 @@ void Web::BeginFrame() {
       r.body_.clear();
     } else if (r.status_ >= 400) {
       r.error_ = "HTTP " + std::to_string(r.status_);
+      r.body_.clear();
     }
     curl_multi_remove_handle(m, owned->easy);
     curl_easy_cleanup(owned->easy);
