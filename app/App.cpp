@@ -16,6 +16,7 @@
 #include "engine/log/Log.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXInterface.h"
+#include "framework/platform/analytics/_KXUploadInfo.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ads/AdCanvases.h"
 
@@ -124,6 +125,8 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   // --lang overrides the language that start-up selects from the desktop's locale.
   if (o.lang != "auto")
     KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
+  // The start-up report (sent only when the settings name a statistics server).
+  _KXUploadInfo::UploadStartupEvent();
   if (!e.Scenes().Load(scenes::StartScene())) {
     err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
     return 1;
