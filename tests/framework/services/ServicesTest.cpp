@@ -155,6 +155,7 @@ TEST_F(Services, TheResumeReportWaitsAnHourOfRealTime) {
   ASSERT_TRUE(server.Running()) << server.Error();
   Settings({{"statistics_server", server.Base()}});
   _KXUploadInfo::UploadStartupEvent();
+  world.Step();
   auto& t = world.E().TimeData();
   auto resumeAfter = [&](double seconds) {
     t.realTime += seconds;
