@@ -20,6 +20,9 @@
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXInterface.h"
 #include "framework/platform/SelfAdTemplateAI.h"
+#include "engine/bridge/Bridge.h"
+#include "framework/platform/analytics/KXTencentMTA.h"
+#include "framework/platform/analytics/KXUMeng.h"
 #include "framework/platform/analytics/_KXUploadInfo.h"
 #include "framework/platform/review/KXReview.h"
 #include "framework/platform/share/KXShare.h"
@@ -418,6 +421,76 @@ TEST_F(SelfAd, ThePictureComesFromTheConfiguredServerAndOnlyConfiguredAddressesO
   EXPECT_TRUE(opened.empty());
   world.Step(3);
   EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+}  // namespace
+
+namespace {
+
+// The two analytics SDKs start only under the Android binding, from the settings' keys.
+TEST_F(Services, TheAnalyticsSdksStartOnlyOnTheAndroidBindingFromTheSettings) {
+  auto shown = [&] { return world.E().Dialog().ShownLog().size(); };
+  KXTencentMTA::StartMTA();
+  KXUMeng::StartUMeng();
+  EXPECT_EQ(shown(), 0u);  // the desktop binding starts neither
+
+  KXInterface::UseBinding("android");
+  KXTencentMTA::StartMTA();  // the packaged keys are empty
+  KXUMeng::StartUMeng();
+  ASSERT_EQ(shown(), 2u);
+  EXPECT_EQ(world.E().Dialog().ShownLog()[0].message, "缺少mta的key设置");
+  EXPECT_EQ(world.E().Dialog().ShownLog()[1].message, "缺少 umeng 的 key 设置");
+
+  // Keys set, the SDKs' classes present: both start and take events.
+  std::vector<std::string> calls;
+  auto sdk = [&](const char* cls, std::vector<const char*> methods) {
+    engine::BridgeClassDef def;
+    for (const char* m : methods)
+      def.statics[m] = [&calls, cls, m](const engine::BridgeArgs& a) -> engine::BridgeValue {
+        std::string line = std::string(cls) + "." + m;
+        for (auto& v : a) line += " " + engine::Bridge::AsText(v).value_or("null");
+        calls.push_back(line);
+        return std::string("9.9");
+      };
+    engine::Bridge::Register(cls, def);
+  };
+  sdk("com.tencent.stat.StatConfig", {"setDebugEnable", "setInstallChannel"});
+  sdk("com.tencent.stat.StatService", {"registerActivityLifecycleCallbacks", "startStatService",
+                                       "trackCustomKVEvent"});
+  sdk("com.tencent.stat.common.StatConstants", {"VERSION"});
+  sdk("com.umeng.commonsdk.UMConfigure", {"setLogEnabled", "init"});
+  sdk("com.umeng.analytics.MobclickAgent", {"setPageCollectionMode", "onEvent"});
+  Settings({{"android_mta_app_id", "MTAKEY"}, {"android_umeng_app_id", "UMKEY"}});
+  KXTencentMTA::sIsGotJavaClass = false;
+  KXTencentMTA::StartMTA();
+  KXUMeng::StartUMeng();
+  KXTencentMTA::LogEvent("Start Game");
+  KXUMeng::OnEvent("Start Game");
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "com.tencent.stat.common.StatConstants.VERSION", "com.tencent.stat.StatConfig.setDebugEnable true",
+                       "com.tencent.stat.StatConfig.setInstallChannel GOOGLE",
+                       "com.tencent.stat.StatService.registerActivityLifecycleCallbacks",
+                       "com.tencent.stat.StatService.startStatService MTAKEY 9.9",
+                       "com.umeng.commonsdk.UMConfigure.setLogEnabled true",
+                       "com.umeng.commonsdk.UMConfigure.init UMKEY GOOGLE 1 null",
+                       "com.umeng.analytics.MobclickAgent.setPageCollectionMode AUTO",
+                       "com.tencent.stat.StatService.trackCustomKVEvent event Start Game 次数",
+                       "com.umeng.analytics.MobclickAgent.onEvent anyevent Start Game"}));
+  EXPECT_EQ(shown(), 2u);
+  for (const char* c : {"com.tencent.stat.StatConfig", "com.tencent.stat.StatService",
+                        "com.tencent.stat.common.StatConstants", "com.umeng.commonsdk.UMConfigure",
+                        "com.umeng.analytics.MobclickAgent"})
+    engine::Bridge::Unregister(c);
+
+  // Without the classes MTA turns itself off; the Umeng SDK is required, so its failure reaches the caller.
+  KXTencentMTA::sIsGotJavaClass = false;
+  KXTencentMTA::StartMTA();
+  EXPECT_TRUE(log.Contains("StartMTA Failed"));
+  EXPECT_FALSE(KXTencentMTA::sTencentMtaStatServiceClazz);
+  EXPECT_THROW(KXUMeng::StartUMeng(), engine::BridgeError);
+  KXUMeng::sMobclickAgent.reset();
+  KXTencentMTA::sIsGotJavaClass = false;
+  KXInterface::UseBinding("standalone");
 }
 
 }  // namespace
