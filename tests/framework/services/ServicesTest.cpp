@@ -46,8 +46,12 @@ class Services : public ::testing::Test {
     engine::Web::ClearRequestLog();
     engine::SetUrlHook([this](const std::string& u) { opened.push_back(u); });
     KXLog::SetEnabled(true);
+    errorSink = engine::Log::AddSink([this](engine::LogLevel l, std::string_view) {
+      if (l >= engine::LogLevel::Error) ++errors;
+    });
   }
   void TearDown() override {
+    engine::Log::RemoveSink(errorSink);
     engine::SetUrlHook(nullptr);
     KXLog::SetEnabled(false);
     KXXmlSettings::ResetBridge();
@@ -80,6 +84,7 @@ class Services : public ::testing::Test {
   testing_support::TestWorld world;
   testing_support::LogCapture log;
   std::vector<std::string> opened;
+  int errors = 0, errorSink = 0;
 };
 
 TEST_F(Services, PackagedSettingsCarryEveryElementEmptyAndTheDataDirectoryComesFirst) {
@@ -186,8 +191,24 @@ TEST_F(Services, WithNoServerSetNothingIsSentAndNothingIsAnError) {
   world.Step(5);
   EXPECT_TRUE(engine::Web::RequestLog().empty());
   EXPECT_EQ(engine::Web::ConnectionCount(), 0);
-  for (auto& line : log.Lines()) EXPECT_EQ(line.find("error"), std::string::npos) << line;
+  EXPECT_EQ(errors, 0);
+  EXPECT_FALSE(log.Contains("web:"));
   EXPECT_TRUE(world.E().Dialog().ShownLog().empty());
+}
+
+// A server setting that is no usable address: the report fails once with one warning, and the game goes on.
+TEST_F(Services, AMalformedServerSettingFailsTheReportWithOneWarning) {
+  for (const char* bad : {"127.0.0.1:8080", "ftp://127.0.0.1:1", "http://[::1", "javascript:alert(1)"}) {
+    SCOPED_TRACE(bad);
+    Settings({{"statistics_server", bad}});
+    log.Clear();
+    engine::Web::ClearRequestLog();
+    _KXUploadInfo::UploadStartupEvent();
+    ASSERT_TRUE(StepUntilReal([&] { return !engine::Find("KXWWW"); }));
+    EXPECT_EQ(log.Count("failed"), 1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(engine::Web::ConnectionCount(), 0);
+  }
 }
 
 TEST(UploadValues, TimeZoneAndTwoLetterCodes) {
