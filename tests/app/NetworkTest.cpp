@@ -7,7 +7,7 @@
 
 #include "engine/net/Web.h"
 #include "tests/support/LocalHttpServer.h"
-#include "tests/support/RunVelmora.h"
+#include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
