@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 
 #include "engine/Engine.h"
@@ -16,24 +17,37 @@ namespace engine {
 
 namespace {
 
+// The log keeps the latest entries only, so a game left running for weeks does not grow it without end. An
+// entry is found by its serial number: gFirst is the serial of the oldest one kept.
+constexpr size_t kLogCapacity = 1000;
 std::mutex gLogMu;
-std::vector<WebLogEntry>& LogEntries() {
-  static std::vector<WebLogEntry> log;
+std::deque<WebLogEntry>& LogEntries() {
+  static std::deque<WebLogEntry> log;
   return log;
 }
+size_t gFirst = 0;
 int gConnections = 0;
+
+WebLogEntry* EntryLocked(size_t serial) {
+  if (serial < gFirst || serial - gFirst >= LogEntries().size()) return nullptr;
+  return &LogEntries()[serial - gFirst];
+}
 
 size_t AddLog(const std::string& url) {
   std::lock_guard<std::mutex> l(gLogMu);
   LogEntries().push_back({url, "pending", 0, 0});
-  return LogEntries().size() - 1;
+  if (LogEntries().size() > kLogCapacity) {
+    LogEntries().pop_front();
+    ++gFirst;
+  }
+  return gFirst + LogEntries().size() - 1;
 }
 
-void SetLog(size_t i, const WebRequest& r) {
+void SetLog(size_t serial, const WebRequest& r) {
   std::lock_guard<std::mutex> l(gLogMu);
-  if (i < LogEntries().size()) {
-    LogEntries()[i].error = r.Error();
-    LogEntries()[i].status = r.StatusCode();
+  if (WebLogEntry* e = EntryLocked(serial)) {
+    e->error = r.Error();
+    e->status = r.StatusCode();
   }
 }
 
@@ -76,7 +90,7 @@ struct Web::Transfer {
     if (s != CURL_SOCKET_BAD) {
       std::lock_guard<std::mutex> l(gLogMu);
       ++gConnections;
-      if (t->logIndex < LogEntries().size()) ++LogEntries()[t->logIndex].connections;
+      if (WebLogEntry* e = EntryLocked(t->logIndex)) ++e->connections;
     }
     return s;
   }
@@ -236,7 +250,7 @@ void Web::Finish(Transfer& t) {
 
 std::vector<WebLogEntry> Web::RequestLog() {
   std::lock_guard<std::mutex> l(gLogMu);
-  return LogEntries();
+  return {LogEntries().begin(), LogEntries().end()};
 }
 
 int Web::ConnectionCount() {
@@ -246,6 +260,7 @@ int Web::ConnectionCount() {
 
 void Web::ClearRequestLog() {
   std::lock_guard<std::mutex> l(gLogMu);
+  gFirst += LogEntries().size();  // requests still running keep their serials, and find no entry
   LogEntries().clear();
   gConnections = 0;
 }

@@ -77,7 +77,7 @@ class Web : public System {
   void BeginFrame() override;
   int Order() const override { return -100; }
 
-  // The process-wide request log, oldest first, and the sockets opened by all requests.
+  // The process-wide request log, oldest first (the latest 1000), and the sockets opened by all requests.
   static std::vector<WebLogEntry> RequestLog();
   static int ConnectionCount();
   static void ClearRequestLog();

@@ -116,6 +116,21 @@ TEST(Web, EveryFailureCompletesOnceWithItsError) {
   for (const auto& p : server.Requests()) EXPECT_EQ(p.find("hostname"), std::string::npos);
 }
 
+TEST(Web, TheRequestLogKeepsTheLatestThousandAndTheirOutcomes) {
+  Web::ClearRequestLog();
+  Web web;
+  const engine::LogLevel quiet = engine::Log::StderrLevel();
+  engine::Log::SetStderrLevel(engine::LogLevel::Error);  // a thousand refusals need not reach the terminal
+  for (int i = 0; i < 1005; ++i) web.Start("gopher://127.0.0.1/" + std::to_string(i));
+  web.BeginFrame();
+  engine::Log::SetStderrLevel(quiet);
+  auto log = Web::RequestLog();
+  ASSERT_EQ(log.size(), 1000u);
+  EXPECT_EQ(log.front().url, "gopher://127.0.0.1/5");
+  EXPECT_EQ(log.back().url, "gopher://127.0.0.1/1004");
+  for (const auto& e : log) EXPECT_NE(e.error.find("unsupported scheme"), std::string::npos) << e.url;
+}
+
 TEST(Web, FormEscapingOfUtf8Text) {
   struct {
     const char* in;
