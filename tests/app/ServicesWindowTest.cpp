@@ -24,6 +24,12 @@
 
 namespace {
 
+// Each case starts on a binding of its own choosing (a process otherwise binds once).
+void Rebind(const char* name) {
+  KXInterface::SetInstanceForTests(nullptr);
+  KXInterface::UseBinding(name);
+}
+
 class ServicesWindow : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +40,7 @@ class ServicesWindow : public ::testing::Test {
     std::string err;
     ASSERT_TRUE(e->Start(err)) << err;
     KXXmlSettings::ResetBridge();
-    KXInterface::UseBinding("standalone");
+    Rebind("standalone");
     scenes::RegisterAll(*e);
     ASSERT_TRUE(e->Scenes().Load(scenes::StartScene()));
     e->Run(30);

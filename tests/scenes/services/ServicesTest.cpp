@@ -35,13 +35,19 @@
 
 namespace {
 
+// Each case starts on a binding of its own choosing (a process otherwise binds once).
+void Rebind(const char* name) {
+  KXInterface::SetInstanceForTests(nullptr);
+  KXInterface::UseBinding(name);
+}
+
 using testing_support::LocalHttpServer;
 
 class Services : public ::testing::Test {
  protected:
   void SetUp() override {
     KXXmlSettings::ResetBridge();
-    KXInterface::UseBinding("standalone");
+    Rebind("standalone");
     scenes::RegisterServiceTemplates(world.E().Res());
     engine::Web::ClearRequestLog();
     engine::SetUrlHook([this](const std::string& u) { opened.push_back(u); });
@@ -455,7 +461,7 @@ TEST_F(Services, TheAnalyticsSdksStartOnlyOnTheAndroidBindingFromTheSettings) {
   KXUMeng::StartUMeng();
   EXPECT_EQ(shown(), 0u);  // the desktop binding starts neither
 
-  KXInterface::UseBinding("android");
+  Rebind("android");
   KXTencentMTA::StartMTA();  // the packaged keys are empty
   KXUMeng::StartUMeng();
   ASSERT_EQ(shown(), 2u);
@@ -511,7 +517,7 @@ TEST_F(Services, TheAnalyticsSdksStartOnlyOnTheAndroidBindingFromTheSettings) {
   EXPECT_THROW(KXUMeng::StartUMeng(), engine::BridgeError);
   KXUMeng::sMobclickAgent.reset();
   KXTencentMTA::sIsGotJavaClass = false;
-  KXInterface::UseBinding("standalone");
+  Rebind("standalone");
 }
 
 }  // namespace
