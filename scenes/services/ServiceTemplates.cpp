@@ -189,10 +189,15 @@ const char* PackagedSettings() {
 )";
 }
 
-void RegisterServiceTemplates(Resources& res) {
+// Drawn when a template is first built: most runs never show either.
+static const ServiceArt& Art() {
   static ServiceArt art = MakeArt();
-  res.AddTemplate(KXHourGlass::kTemplate, [](SceneObject& root) { BuildHourGlass(root, art); });
-  res.AddTemplate(SelfAdTemplateAI::kTemplate, [](SceneObject& root) { BuildSelfAd(root, art); });
+  return art;
+}
+
+void RegisterServiceTemplates(Resources& res) {
+  res.AddTemplate(KXHourGlass::kTemplate, [](SceneObject& root) { BuildHourGlass(root, Art()); });
+  res.AddTemplate(SelfAdTemplateAI::kTemplate, [](SceneObject& root) { BuildSelfAd(root, Art()); });
   if (!res.LoadTemplate("KXShareComponents"))
     res.AddTemplate("KXShareComponents", [](SceneObject& root) {
       root.AddChild("ScreenShot")->AddBehaviour<KXScreenShotNew>();
