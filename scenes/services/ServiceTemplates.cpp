@@ -198,10 +198,6 @@ static const ServiceArt& Art() {
 void RegisterServiceTemplates(Resources& res) {
   res.AddTemplate(KXHourGlass::kTemplate, [](SceneObject& root) { BuildHourGlass(root, Art()); });
   res.AddTemplate(SelfAdTemplateAI::kTemplate, [](SceneObject& root) { BuildSelfAd(root, Art()); });
-  if (!res.LoadTemplate("KXShareComponents"))
-    res.AddTemplate("KXShareComponents", [](SceneObject& root) {
-      root.AddChild("ScreenShot")->AddBehaviour<KXScreenShotNew>();
-    });
   auto font = std::make_shared<Font>();
   font->name = KXFont::kFontName;
   for (const char* p : {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",

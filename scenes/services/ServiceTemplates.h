@@ -1,6 +1,5 @@
 // The framework services' packaged resources: the busy indicator "KXHourGlassCanvas", the self-promotion ad
-// "SelfAdTemplate", the shared components "KXShareComponents" (with the screenshot behaviour), the font
-// "DroidSansFallbackFull" and the settings file "KXSettings".
+// "SelfAdTemplate", the font "DroidSansFallbackFull" and the settings file "KXSettings".
 #pragma once
 
 namespace engine {

@@ -42,7 +42,7 @@ class ServicesWindow : public ::testing::Test {
     KXXmlSettings::ResetBridge();
     Rebind("standalone");
     scenes::RegisterAll(*e);
-    ASSERT_TRUE(e->Scenes().Load(scenes::StartScene()));
+    ASSERT_TRUE(e->Scenes().Load("main"));  // the menu, past the splash
     e->Run(30);
   }
   void TearDown() override {
@@ -67,9 +67,7 @@ const std::uint8_t* At(const std::vector<std::uint8_t>& px, int w, int x, int y)
 bool Same(const std::uint8_t* a, const std::uint8_t* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 
 TEST_F(ServicesWindow, TheShareScreenshotRepeatsItsEdgePixels) {
-  auto tpl = e->Res().LoadTemplate("KXShareComponents");
-  ASSERT_NE(tpl, nullptr);
-  engine::Instantiate(*tpl)->SetName("KXShareComponents");
+  ASSERT_NE(engine::Find("KXShareComponents"), nullptr);  // made by the start-up behaviour
   const std::string file = dir.File("forShare.png");
   KXScreenShotNew::GetScreenShotFromMenu("");
   for (int i = 0; i < 10 && !engine::Files::Exists(file); ++i) e->Run(1);
@@ -110,8 +108,8 @@ TEST_F(ServicesWindow, TheRatingDialogueIsDrawnOverTheMenu) {
   e->Dialog().AnswerTop(1);
 }
 
-TEST_F(ServicesWindow, ThePrivacyButtonSitsNearTheBottomOfTheMenu) {
-  engine::Button* b = KXPrivacy::Show(30, 50, 8.5f);
+TEST_F(ServicesWindow, ThePrivacyButtonSitsInTheMenusFreeTopRightCorner) {
+  engine::Button* b = KXPrivacy::Show(30, 75, 96);
   ASSERT_NE(b, nullptr);
   e->Run(3);
   int w = 0, h = 0;
@@ -120,8 +118,8 @@ TEST_F(ServicesWindow, ThePrivacyButtonSitsNearTheBottomOfTheMenu) {
   engine::Rect2 r = b->Object()->GetBehaviour<engine::UIRect>()->ScreenRect();
   EXPECT_GT(r.x, 0.f);
   EXPECT_LT(r.x + r.width, static_cast<float>(w));
-  EXPECT_GT(r.y, 0.f);                              // above the bottom edge (screen origin bottom left)
-  EXPECT_LT(r.y, static_cast<float>(h) * 0.3f);     // in the lower part of the screen
+  EXPECT_GT(r.y, static_cast<float>(h) * 0.85f);  // in the top strip (screen origin bottom left)
+  EXPECT_LT(r.y + r.height, static_cast<float>(h) + 30.f);
 }
 
 TEST_F(ServicesWindow, TheSelfPromotionAdCoversTheScreen) {

@@ -1,7 +1,6 @@
 // The rating dialogue, the catalogue dialogue and the privacy button.
 #include "framework/platform/review/KXReview.h"
 
-#include "engine/device/Device.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +14,7 @@
 #include "framework/platform/KXOpenURL.h"
 #include "framework/platform/share/KXShare.h"
 #include "framework/ui/KXFont.h"
+#include "framework/ui/KXPosition.h"
 
 void KXReview::Review评论评星() { KXInterface::sInstance()->rate()->Rate(); }
 
@@ -74,15 +74,8 @@ void KXGoogleMoreapps::Open() {
 }
 
 engine::Vec2 KXPrivacy::PositionAt(float xPercent, float yPercent) {
-  // The reference screen: 720 wide on screens at least as tall as 16:9, else 1280 high; the banner's 120
-  // units at the bottom are left out of the vertical range.
-  const float sw = static_cast<float>(engine::Device::ScreenWidth());
-  const float sh = static_cast<float>(engine::Device::ScreenHeight());
-  const bool tall = sh / sw >= 1.7777778f;
-  const float w = tall ? 720.f : sw * 1280.f / sh;
-  const float h = tall ? sh * 720.f / sw : 1280.f;
-  const float banner = 120.f;
-  return {(xPercent / 100.f - 0.5f) * w, (yPercent / 100.f - 0.5f) * (h - banner) + banner / 2};
+  engine::Vec3 p = KXPositionAt::getPositionAt(xPercent / 100.f, yPercent / 100.f);
+  return {p.x, p.y};
 }
 
 engine::Button* KXPrivacy::Show(int /*aFontSize*/, float x, float y) {

@@ -27,7 +27,7 @@ class KXPrivacy {
   // A "Privacy Policy" text button on the first canvas outside the persistent scene, at (x, y) in hundredths
   // of the screen; null when there is no such canvas. aFontSize is not used: the button is made at size 42.
   static engine::Button* Show(int aFontSize, float x, float y);
-  // The position Show gives: reference units, the origin at the screen's centre, the bottom banner's strip
-  // left out below.
+  // The position Show gives, in reference units: the screen's percentage position (the bottom banner's strip
+  // and the notch left out).
   static engine::Vec2 PositionAt(float xPercent, float yPercent);
 };

@@ -12,6 +12,7 @@
 #include "framework/config/KXXmlSettings.h"
 #include "framework/platform/KXAd.h"
 #include "framework/platform/KXAndroidClass.h"
+#include "framework/platform/KXGlobalData.h"
 #include "framework/platform/KXInterface.h"
 #include "framework/platform/KXOpenURL.h"
 
@@ -92,7 +93,7 @@ std::string KXShare::GetAndroidAppUrl() {
   return prefix ? *prefix + KXAppInfo::kIdentifier : "";
 }
 
-std::string KXShare::GetIOSAppUrl() { return ""; }
+std::string KXShare::GetIOSAppUrl() { return KXGlobalData::APPSTORE_URL.value_or(""); }
 
 bool KXShare::HasShareKit() { return false; }
 
@@ -106,7 +107,7 @@ void KXShare::_DoShare(int /*type*/, const std::string& /*text*/) {
   if (!IsHasScreenShot()) return;
 }
 
-bool KXShare::PublisherIsKX0() { return false; }
+bool KXShare::PublisherIsKX0() { return KXGlobalData::PUBLISHER_TYPE == enumPUBLISHER_TYPE::KX0; }
 
 void KXFacebook::OpenFacebookPage() {
   KXOpenURL::OpenSetting(KXShare::PublisherIsKX0() ? KXSettingNames::facebook_page_kx0
