@@ -4,8 +4,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
+#include "engine/Engine.h"
 #include "engine/net/Web.h"
+#include "framework/config/KXXmlSettings.h"
+#include "scenes/GameScenes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
@@ -50,6 +54,39 @@ TEST(Network, AHeadlessRunSendsTheStartupReportToTheConfiguredServer) {
   EXPECT_EQ(log[0].error, "");  // answered within the run
   EXPECT_EQ(log[0].url.rfind(server.Base() + "/kxad/adv3_20190212/start.php?adv=2&appid=", 0), 0u) << log[0].url;
   ASSERT_EQ(server.Requests().size(), 1u);
+}
+
+// The start-up behaviour sends the start-up report, and the resume report on a return after an hour.
+TEST(Network, StartUpAndAResumeAfterAnHourReportToTheServer) {
+  LocalHttpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  testing_support::TestWorld world;
+  std::ofstream(world.DataDir() + "/KXSettings.xml")
+      << "<KXSettings><statistics_server>" << server.Base() << "</statistics_server></KXSettings>";
+  KXXmlSettings::ResetBridge();
+  scenes::RegisterAll(world.E());
+  ASSERT_TRUE(world.E().Scenes().Load(scenes::StartScene()));
+  auto answered = [&](size_t n) {
+    for (int i = 0; i < 3000 && server.Requests().size() < n; ++i) {
+      world.Step();
+      usleep(2000);
+    }
+    return server.Requests().size();
+  };
+  ASSERT_EQ(answered(1), 1u);
+  EXPECT_EQ(server.Requests()[0].rfind("/kxad/adv3_20190212/start.php?", 0), 0u);
+  world.E().NotifyPause(true);
+  world.E().TimeData().realTime += 600;
+  world.E().NotifyPause(false);  // ten minutes away: no report
+  world.E().NotifyPause(true);
+  world.E().TimeData().realTime += 3060;
+  world.E().NotifyPause(false);  // an hour and a minute after start-up: one
+  ASSERT_EQ(answered(2), 2u);
+  world.Step(30);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests()[1].rfind("/kxad/adv3_20190212/resume.php?", 0), 0u);
+  EXPECT_NE(server.Requests()[1].find("&keepsecond=36"), std::string::npos) << server.Requests()[1];
+  KXXmlSettings::ResetBridge();
 }
 
 // The window runs as its own process: its log file tells what the web module did.
