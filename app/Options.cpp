@@ -37,6 +37,7 @@ options:
   --window WxH        window size (default 450x800); --fullscreen
   --ads standalone|empty
   --lang auto|en|cn|tw overrides the language that start-up selects
+  --verbose           also write debug lines to the log file velmora.log in the data directory
   --help              this text
 )";
 }
@@ -156,6 +157,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         ParseWindowSize(value(), o);
         o.window = true;
       }
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--ads") {

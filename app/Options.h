@@ -30,6 +30,7 @@ struct Options {
   std::string lang = "auto";
   bool window = false;                            // autoplay --window
   bool steady = false;                            // the window's frames advance exactly 1/60 s
+  bool verbose = false;                           // debug lines in the log file
   bool shotHalf = false;                          // --screenshot saved at half size
   std::optional<std::int64_t> measureFrom;        // frame from which the frame rate is measured
   // autoplay --shot-at: the race moment at which the run stops for --screenshot.

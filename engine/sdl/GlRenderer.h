@@ -37,6 +37,7 @@ class GlRenderer {
   void Saturate(GLuint source, float saturation);
   void PostPass(float saturation);
   void Desaturate(int x, int y, int w, int h, float saturation);
+  void DrawNotice(Engine& engine);
   void DrawDialogs(Engine& engine);
   void Present();
 
