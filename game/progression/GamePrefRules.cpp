@@ -34,7 +34,7 @@ constexpr GamePrefRule kRules[] = {
     {"NeedZANum", K::Int, 1, 200},                // obstacles laid; none would leave a race without a finish
     {"ReliveNum", K::Int, 0, 1},
     {"SphereNum", K::Int, 0, 23},                 // one of the 24 skins
-    {"TRACK", K::Int, 1, 999999999},              // raised by one at each finish
+    {"TRACK", K::Int, 1, 2147483647},             // shown in the HUD; raised by one at each finish, up to the top
     {"ZAdis", K::Float, 100, 1000},               // distance between obstacles: the course length follows
 };
 
