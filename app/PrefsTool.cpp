@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/DataDirLock.h"
-#include "engine/Device.h"
-#include "engine/KeyValueStore.h"
+#include "engine/device/Device.h"
+#include "engine/store/DataDirLock.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/progression/GamePref.h"
 #include "game/progression/GamePrefRules.h"
 

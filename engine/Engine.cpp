@@ -6,8 +6,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/System.h"
 #include "engine/anim/AnimTargets.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/System.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/System.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

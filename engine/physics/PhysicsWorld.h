@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Layers.h"
-#include "engine/Math.h"
-#include "engine/System.h"
+#include "engine/core/Layers.h"
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

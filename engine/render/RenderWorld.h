@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/System.h"
+#include "engine/core/System.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/System.h"
+#include "engine/core/Handle.h"
+#include "engine/core/System.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"

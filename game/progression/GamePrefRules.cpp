@@ -7,7 +7,7 @@
 #include <mutex>
 #include <set>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "framework/config/KXNumberParse.h"
 
 namespace {

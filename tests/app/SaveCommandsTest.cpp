@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/DataDirLock.h"
-#include "engine/Device.h"
-#include "engine/KeyValueStore.h"
+#include "engine/store/DataDirLock.h"
+#include "engine/device/Device.h"
+#include "engine/store/KeyValueStore.h"
 #include "tests/support/FaultyVfs.h"
 #include "tests/support/RunVelmora.h"
 #include "tests/support/TestWorld.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/progression/GamePref.h"
 #include "game/progression/GamePrefRules.h"
 #include "engine/Engine.h"
