@@ -2,8 +2,26 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace app {
+
+std::string UsageError::OneLine(const std::string& text) {
+  std::string o;
+  for (unsigned char c : text) {
+    if (c == '\n') o += "\\n";
+    else if (c == '\r') o += "\\r";
+    else if (c == '\t') o += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      o += buf;
+    } else {
+      o += static_cast<char>(c);
+    }
+  }
+  return o;
+}
 
 const char* HelpText() {
   return R"(Velmora Racer: steer your ball down the tube past the obstacles, beat the other racers.

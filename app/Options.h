@@ -9,8 +9,10 @@
 
 namespace app {
 
+// The message stays one line whatever the arguments held: control characters in it are shown escaped.
 struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit UsageError(const std::string& message) : std::runtime_error(OneLine(message)) {}
+  static std::string OneLine(const std::string& text);
 };
 
 enum class Command { Play, Autoplay, Prefs, PrefsSet, Help };

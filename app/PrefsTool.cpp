@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/Options.h"
 #include "engine/device/Device.h"
 #include "engine/store/DataDirLock.h"
 #include "engine/store/KeyValueStore.h"
@@ -181,7 +182,7 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
       case PT::Text: break;
     }
     if (!ok) {
-      err += "velmora: " + key + " needs " + TypeWord(p.type) + ", not '" + text + "'\n";
+      err += "velmora: " + UsageError::OneLine(key + " needs " + TypeWord(p.type) + ", not '" + text + "'") + "\n";
       return 2;
     }
     // The same table the game reads the save through: a value it would not run with as it is is refused.
@@ -190,7 +191,7 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
                           : p.type == PT::Text  ? GamePrefRules::RefuseCoins(key, text)
                                                 : "";
     if (!refusal.empty()) {
-      err += "velmora: " + refusal + ", not '" + text + "'\n";
+      err += "velmora: " + UsageError::OneLine(refusal + ", not '" + text + "'") + "\n";
       return 2;
     }
     plan.push_back(std::move(p));
