@@ -1,35 +1,34 @@
-// The windowed renderer: draws what the engine's models hold into an offscreen frame (the world through each
+// The OpenGL 3.3 renderer: draws what the engine's models hold into an offscreen frame (the world through each
 // camera by depth, then the colour correction, then the screen-space interface and the dialogs) and shows it.
-// The last frame stays readable for screenshots.
+// The last frame stays readable for screenshots. It expects the platform to have made a 3.3 core context
+// current before Init.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/sdl/Batch2D.h"
-#include "engine/sdl/DialogView.h"
-#include "engine/sdl/GlUtil.h"
-#include "engine/sdl/TextCache.h"
-
-namespace engine {
-class Engine;
-}
+#include "engine/render/RenderDevice.h"
+#include "engine/render/gl/Batch2D.h"
+#include "engine/render/gl/DialogView.h"
+#include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/TextCache.h"
 
 namespace engine::gl {
 
 class WorldPainter;
 
-class GlRenderer {
+class GlRenderer : public RenderDevice {
  public:
-  GlRenderer();
-  ~GlRenderer();
-  bool Init(std::string& error);
-  void Draw(Engine& engine, int width, int height);
-  // The last drawn frame, RGBA, row 0 at the top.
-  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
-  TextCache& Text() { return text_; }
-  const DialogLayout* TopDialogLayout() const { return hasDialog_ ? &dialog_ : nullptr; }
+  explicit GlRenderer(TextRasterizer& text);
+  ~GlRenderer() override;
+  const char* Name() const override { return "gl"; }
+  bool Init(std::string& error) override;
+  std::string DeviceDescription() const override;
+  void Draw(Engine& engine, int width, int height) override;
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  bool DialogShown() const override { return hasDialog_; }
+  int DialogButtonAt(float x, float y) const override;
   // Draw calls of the last frame (batching figures).
   int DrawCalls() const { return drawCalls_; }
 
