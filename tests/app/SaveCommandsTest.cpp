@@ -2,13 +2,13 @@
 // transaction, one game per data directory, a locked save, a run whose saves fail, a run on hostile saved
 // values, and autoplay lines handed out as each race ends.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/support/FaultyVfs.h"
-#include "tests/support/RunVelmora.h"
+#include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::FaultyVfs;
@@ -113,18 +113,14 @@ TEST(SaveCommands, ASaveLockedByAnotherProgramEndsTheGameWithoutTouchingIt) {
   ASSERT_EQ(Velmora({"prefs", "set", "MoneyNum=61012", "--data-dir", dir.Path()}).rc, 0);
   const int was = engine::KeyValueStore::LockWaitMs();
   engine::KeyValueStore::SetLockWaitMs(200);
-  sqlite3* other = nullptr;
-  sqlite3_open(dir.File("prefs.sqlite").c_str(), &other);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM prefs;", nullptr,
-                         nullptr, nullptr),
-            SQLITE_OK);
+  auto other = std::make_unique<testing_support::SaveLockHolder>(dir.File("prefs.sqlite"));
+  ASSERT_TRUE(other->Holding());
   auto r = Velmora({"autoplay", "--data-dir", dir.Path()});
   EXPECT_EQ(r.rc, 1);
   EXPECT_NE(r.err.find("is locked by another program"), std::string::npos) << r.err;
   auto p = Velmora({"prefs", "--data-dir", dir.Path()});
   EXPECT_EQ(p.rc, 1);
-  sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  other.reset();
   engine::KeyValueStore::SetLockWaitMs(was);
   EXPECT_EQ(MovedAsideFiles(dir), 0);
   EXPECT_NE(Velmora({"prefs", "--data-dir", dir.Path()}).out.find("61012"), std::string::npos);

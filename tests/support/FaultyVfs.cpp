@@ -1,4 +1,5 @@
-// The failing file system: a wrapper around SQLite's default one whose file methods ask the live FaultyVfs.
+// The failing file system (a wrapper around SQLite's default one whose file methods ask the live FaultyVfs),
+// the lock holder and the raw SQL helpers.
 #include "tests/support/FaultyVfs.h"
 
 #include <sqlite3.h>
@@ -155,5 +156,36 @@ int FaultyVfs::OnWrite() {
 }
 
 int FaultyVfs::OnRead() const { return fault_ == Fault::ReadError ? SQLITE_IOERR_READ : SQLITE_OK; }
+
+SaveLockHolder::SaveLockHolder(const std::string& path) {
+  sqlite3_open(path.c_str(), &db_);
+  holding_ = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('x', 0, 1);",
+                          nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+SaveLockHolder::~SaveLockHolder() {
+  sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
+  sqlite3_close(db_);
+}
+
+bool SqlExec(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+std::optional<long long> SqlInt(const std::string& path, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  std::optional<long long> v;
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    v = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return v;
+}
 
 }  // namespace testing_support

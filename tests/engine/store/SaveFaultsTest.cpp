@@ -2,7 +2,6 @@
 // damaged file with and without backups, old and newer schemas, and a WAL that stays small. Only damage
 // moves the file aside, and only when the game opens it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -41,19 +40,7 @@ int MovedAsideFiles(const TempDir& dir) {
   return n;
 }
 
-// A second connection that keeps every other one out until it goes.
-struct Holder {
-  sqlite3* db = nullptr;
-  explicit Holder(const std::string& path) {
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('x', 0, 1);", nullptr,
-                 nullptr, nullptr);
-  }
-  ~Holder() {
-    sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-  }
-};
+using Holder = testing_support::SaveLockHolder;
 
 struct ShortLockWait {
   int was = KeyValueStore::LockWaitMs();
@@ -268,23 +255,8 @@ TEST(SaveFaults, BackupsRollOverThreeFilesAndAreNotRetakenOnEveryStart) {
 TEST(SaveFaults, AnOldSaveIsMigratedAndANewerOneIsOnlyRead) {
   TempDir dir;
   const std::string path = dir.File("prefs.sqlite");
-  auto version = [&] {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version;", -1, &st, nullptr);
-    sqlite3_step(st);
-    int v = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return v;
-  };
-  auto exec = [&](const char* sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
-  };
+  auto version = [&] { return testing_support::SqlInt(path, "PRAGMA user_version;").value_or(-1); };
+  auto exec = [&](const char* sql) { ASSERT_TRUE(testing_support::SqlExec(path, sql)); };
   // Saves from before the schema had a version.
   exec("PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
        "INSERT INTO prefs VALUES('coins', 0, 61012);");
