@@ -57,6 +57,7 @@ struct Race {
     scenes::RegisterAll(*engine);
     KXLang::RegisterPackagedTable(engine->Res());
     scenes::RegisterAdCanvases(engine->Res());
+    KXInterface::SetInstanceForTests(nullptr);  // each race stands for a process of its own
     KXInterface::UseBinding("standalone");
     engine->Scenes().Load(scenes::StartScene());
     pilot = std::make_unique<app::Autopilot>(
