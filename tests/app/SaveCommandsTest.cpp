@@ -154,15 +154,19 @@ TEST(SaveCommands, HostileSavedValuesStillGiveARaceThatEndsAndPays) {
     s.SetString("MoneyNum", "1,000");
     ASSERT_TRUE(s.Flush());
   }
-  auto r = Velmora({"autoplay", "--races", "1", "--seed", "4", "--data-dir", dir.Path()});
+  auto r = Velmora({"autoplay", "--races", "3", "--seed", "4", "--data-dir", dir.Path()});
   ASSERT_EQ(r.rc, 0) << r.err;
   auto lines = Lines(r.out);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(Field(lines[0], "level"), "25");
-  EXPECT_LE(std::stoi(Field(lines[0], "ai_racers")), 15);
-  EXPECT_GT(std::stoll(Field(lines[0], "coins_paid")), 0);
-  const long long balance = std::stoll(Field(lines[0], "balance").substr(1));
-  EXPECT_EQ(balance, 1000 + std::stoll(Field(lines[0], "coins_paid")));
+  ASSERT_EQ(lines.size(), 3u);
+  long long paid = 0, levelUps = 0;
+  for (const auto& line : lines) {
+    EXPECT_EQ(Field(line, "level"), "25");
+    EXPECT_LE(std::stoi(Field(line, "ai_racers")), 15);
+    paid += std::stoll(Field(line, "coins_paid"));
+    levelUps += std::stoll(Field(line, "levelup_paid"));
+  }
+  EXPECT_GT(paid, 0);  // the results screens pay (a revive the autopilot declines pays nothing)
+  EXPECT_EQ(std::stoll(Field(lines.back(), "balance").substr(1)), 1000 + paid + levelUps);
   // What the game did not write stays as it was; what it wrote is in range.
   engine::KeyValueStore s;
   s.Open(dir.File("prefs.sqlite"), engine::KeyValueStore::Mode::Inspect);
