@@ -3,9 +3,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "engine/log/Log.h"
 #include "framework/config/KXNumberParse.h"
@@ -39,14 +42,27 @@ constexpr GamePrefRule kRules[] = {
 };
 
 std::mutex gMu;
-std::set<std::string> gReported;  // key + stored value, so that each repair is logged once
+// Per rule, the stored values already reported (their text), so that each repair is logged once and a value
+// read every frame costs a look-up, not a message.
+std::map<const GamePrefRule*, std::set<std::string, std::less<>>> gReported;
 
-void ReportOnce(const GamePrefRule& r, const std::string& stored, const std::string& used, const char* why) {
-  {
-    std::lock_guard<std::mutex> lock(gMu);
-    if (!gReported.insert(std::string(r.key) + '\x1f' + stored).second) return;
-  }
-  engine::Log::Warning(std::string("the saved ") + r.key + " " + stored + " " + why + "; the game uses " + used);
+bool FirstTime(const GamePrefRule& r, std::string_view stored) {
+  std::lock_guard<std::mutex> lock(gMu);
+  auto& seen = gReported[&r];
+  if (seen.find(stored) != seen.end()) return false;
+  seen.emplace(stored);
+  return true;
+}
+
+void Report(const GamePrefRule& r, std::string_view stored, const std::string& used, const std::string& why) {
+  engine::Log::Warning(std::string("the saved ") + r.key + " " + std::string(stored) + " " + why +
+                       "; the game uses " + used);
+}
+
+// A number's text in a buffer of the caller's, without allocating.
+std::string_view NumText(char (&buf)[32], double v) {
+  int n = std::snprintf(buf, sizeof buf, "%.9g", v);
+  return std::string_view(buf, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 std::string Num(double v) {
@@ -79,19 +95,23 @@ std::int32_t CheckInt(const GamePrefRule& r, std::int32_t stored) {
   const double v = stored;
   if (v >= r.lo && v <= r.hi) return stored;
   const auto used = static_cast<std::int32_t>(v < r.lo ? r.lo : r.hi);
-  ReportOnce(r, std::to_string(stored), std::to_string(used), ("is out of range (" + RangeText(r) + ")").c_str());
+  char buf[32];
+  const std::string_view text = NumText(buf, v);
+  if (FirstTime(r, text)) Report(r, text, std::to_string(used), "is out of range (" + RangeText(r) + ")");
   return used;
 }
 
 float CheckFloat(const GamePrefRule& r, float stored, float def) {
+  char buf[32];
+  const std::string_view text = NumText(buf, stored);
   if (!std::isfinite(stored)) {
-    ReportOnce(r, Num(stored), Num(def), "is not a finite number");
+    if (FirstTime(r, text)) Report(r, text, Num(def), "is not a finite number");
     return def;
   }
   const double v = stored;
   if (v >= r.lo && v <= r.hi) return stored;
   const auto used = static_cast<float>(v < r.lo ? r.lo : r.hi);
-  ReportOnce(r, Num(stored), Num(used), ("is out of range (" + RangeText(r) + ")").c_str());
+  if (FirstTime(r, text)) Report(r, text, Num(used), "is out of range (" + RangeText(r) + ")");
   return used;
 }
 
@@ -99,11 +119,13 @@ std::string CheckCoins(const GamePrefRule& r, const std::string& stored, const s
   std::int64_t v = 0;
   auto [p, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), v);
   const bool plain = !stored.empty() && ec == std::errc() && p == stored.data() + stored.size();
+  if (plain && static_cast<double>(v) >= r.lo && static_cast<double>(v) <= r.hi) return stored;
+  const bool first = FirstTime(r, stored);
   if (!plain) {
     // A text another tool wrote ("1,234", " 56 ") still says how many coins there are.
     auto lenient = KXNumberParse::Long(stored);
     if (!lenient) {
-      ReportOnce(r, "'" + stored + "'", def, "is not a whole number");
+      if (first) Report(r, "'" + stored + "'", def, "is not a whole number");
       return def;
     }
     v = *lenient;
@@ -112,14 +134,15 @@ std::string CheckCoins(const GamePrefRule& r, const std::string& stored, const s
   std::int64_t used = v;
   if (d < r.lo) used = static_cast<std::int64_t>(r.lo);
   if (d > r.hi) used = static_cast<std::int64_t>(r.hi);
-  if (plain && used == v) return stored;
-  ReportOnce(r, "'" + stored + "'", std::to_string(used),
-             used == v ? "is not plain decimal digits" : ("is out of range (" + RangeText(r) + ")").c_str());
+  if (first)
+    Report(r, "'" + stored + "'", std::to_string(used),
+           used == v ? "is not plain decimal digits" : "is out of range (" + RangeText(r) + ")");
   return std::to_string(used);
 }
 
 void ReportWrongType(const GamePrefRule& r, const char* want) {
-  ReportOnce(r, "value", "its default", (std::string("is not ") + want).c_str());
+  // One report per key for a value of the wrong type, whatever it holds.
+  if (FirstTime(r, "\x1f(type)")) Report(r, "value", "its default", std::string("is not ") + want);
 }
 
 std::string RefuseInt(std::string_view key, std::int64_t v) {
