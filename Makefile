@@ -53,10 +53,13 @@ fuzz: deps
 # sampled, then SOAK_KILLS runs killed at random moments (default 50) with the save checked after each.
 SOAK_RACES ?= 1000
 SOAK_KILLS ?= 50
+# The game is built optimised (with debug information) under the sanitizers, so that a thousand races fit in
+# minutes rather than hours.
 soak: deps
-	cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
-	cmake --build build-asan -j $(JOBS) --target velmora
-	@bash scripts/soak build-asan/velmora $(SOAK_RACES) $(SOAK_KILLS)
+	cmake -S . -B build-soak -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build-soak -j $(JOBS) --target velmora
+	@bash scripts/soak build-soak/velmora $(SOAK_RACES) $(SOAK_KILLS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-soak
