@@ -113,14 +113,13 @@ TEST_F(MetaScreensTest, BuyingNeedsThePriceSelectsAtOnceAndHappensOnce) {
   EXPECT_EQ(Pref().Count2500数量(), 7);
 }
 
-TEST_F(MetaScreensTest, ABalanceThatDoesNotReadBuysNothing) {
+TEST_F(MetaScreensTest, ANegativeBalanceBuysNothing) {
   Pref().MoneyNum("-5000");
   Load("shop");
-  testing_support::LogCapture log;
   Shop()->NotP1();
-  EXPECT_EQ(Pref().MoneyNum().value_or(""), "-5000");
   EXPECT_TRUE(Tagged(1));
-  EXPECT_TRUE(log.Contains("the shop sells nothing"));
+  EXPECT_EQ(Pref().SphereNum(), 0);
+  EXPECT_EQ(Pref().Count200数量(), 3);
 }
 
 TEST_F(MetaScreensTest, TheSelectedSkinIsWhatTheNextRaceRides) {

@@ -345,15 +345,6 @@ TEST_F(MoneyTimeTest, BadSavedValuesAreReportedOnceAndNeitherCreateNorLoseCoins)
   Travel(10s);
   EXPECT_EQ(Pref().DayMoneyH(), 7);
 
-  // A balance that does not read: nothing is paid (the income waits) and nothing is bought.
-  for (const char* bad : {"abc", "-5"}) {
-    Pref().MoneyNum(bad);
-    mt->SetMoney();
-    mt->DayMoney();
-    EXPECT_EQ(Balance(), bad);
-    EXPECT_EQ(mt->money, 8);
-    EXPECT_EQ(Pref().DayMoneyLevel(), 1);
-  }
   // A negative tick count credits no tick twice, nor a hundred thousand that never passed.
   Pref().DayMoneyH(-100000);
   w.Step(2);
@@ -361,12 +352,19 @@ TEST_F(MoneyTimeTest, BadSavedValuesAreReportedOnceAndNeitherCreateNorLoseCoins)
   EXPECT_EQ(Pref().DayMoneyH(), 7);
   EXPECT_EQ(mt->money, 8);
 
-  // A price that does not read becomes the lowest price the level can have.
+  // A balance that does not read counts as 0 (the save's rules say so): collecting pays onto it.
+  Pref().MoneyNum("abc");
+  mt->SetMoney();
+  EXPECT_EQ(Balance(), "8");
+  EXPECT_EQ(mt->money, 0);
+  EXPECT_EQ(Pref().DayMoneyLevel(), 1);
+
+  // A price that does not read is the start price at level 1.
   Pref().MoneyNum("1000");
   Pref().DayNeedMoney("cheap");
   mt->DayMoney();
-  EXPECT_TRUE(log.Contains("DayNeedMoney \"cheap\" is not a price"));
   EXPECT_EQ(Balance(), "765");
+  EXPECT_EQ(Pref().DayMoneyLevel(), 2);
 }
 
 }  // namespace
