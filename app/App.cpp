@@ -14,9 +14,11 @@
 #include "app/Replay.h"
 #include "app/SceneDump.h"
 #include "engine/Engine.h"
+#include "engine/clock/WallClock.h"
 #include "engine/device/Device.h"
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
+#include "engine/store/DataDirLock.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXGlobalInitAI.h"
 #include "framework/platform/KXInterface.h"
@@ -91,10 +93,12 @@ bool HalveShot(const std::string& path, std::string& err) {
 }
 
 // `replay` plays a recording back (the options then come from it); `record` is filled as the run goes.
-int RunGame(const Options& o, std::string& out, std::string& err, const Recording* replay = nullptr,
+int RunGame(const Options& o, std::string& out, std::string& err,
+            const std::function<void(const std::string&)>& streamOut, const Recording* replay = nullptr,
             Recording* record = nullptr) {
   engine::EngineConfig cfg;
   cfg.dataDir = DataDirOf(o);
+  engine::Log::SetFileLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (o.seed) {
     cfg.seed = *o.seed;
     cfg.seeded = true;
@@ -103,6 +107,13 @@ int RunGame(const Options& o, std::string& out, std::string& err, const Recordin
   cfg.screenHeight = o.windowHeight;
   if (!engine::Files::MakeDirs(cfg.dataDir)) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
+    return 1;
+  }
+  // One game per data directory, for the life of the process: two would overwrite each other's progress.
+  engine::DataDirLock dirLock;
+  std::string lockWhy;
+  if (!dirLock.Acquire(cfg.dataDir, lockWhy)) {
+    err += "velmora: " + lockWhy + "\n";
     return 1;
   }
   std::unique_ptr<engine::Backend> backend;
@@ -123,6 +134,7 @@ int RunGame(const Options& o, std::string& out, std::string& err, const Recordin
     record->seed = cfg.seed;
     record->races = o.command == Command::Autoplay ? o.races : 0;
     record->pilotSeed = o.seed.value_or(1);
+    record->idleMinutes = o.idleMinutes;
     record->width = o.windowWidth;
     record->height = o.windowHeight;
     record->ads = o.ads;
@@ -131,7 +143,18 @@ int RunGame(const Options& o, std::string& out, std::string& err, const Recordin
     backend = RecordFrames(std::move(backend), *record);
   }
   if (replay) backend = ReplayFrames(std::move(backend), *replay);
+  // A recorded or replayed run sets the wall clock; the process gets the system's back afterwards.
+  struct ClockBack {
+    bool on;
+    ~ClockBack() {
+      if (on) engine::WallClock::Reset();
+    }
+  } clockBack{record != nullptr || replay != nullptr};
   engine::Engine e(cfg, std::move(backend));
+  if (e.Store().GetState() == engine::KeyValueStore::State::Locked) {
+    err += "velmora: " + e.Store().Problem() + "; try again when it has finished\n";
+    return 1;
+  }
   std::string why;
   if (!e.Start(why)) {
     err += "velmora: " + why + "\n";
@@ -158,15 +181,22 @@ int RunGame(const Options& o, std::string& out, std::string& err, const Recordin
   std::unique_ptr<Autopilot> pilot;
   if (o.command == Command::Autoplay) {
     pilot = std::make_unique<Autopilot>(
-        e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
+        e, o.races, o.seed.value_or(1),
+        [&out, &streamOut](const std::string& line) {
+          if (streamOut) streamOut(line + "\n");
+          else out += line + "\n";
+        },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
     pilot->StopAt(o.shotAt, o.shotAfter);
+    pilot->SetIdleMinutes(o.idleMinutes);
     pilot->Install();
   }
   if (replay) ReplayInput(e, *replay);
   FrameMeter meter(e, o.measureFrom);
   e.Run(o.frames ? *o.frames : 0);
   err += meter.Report();
+  // The last save before exit: what it could not write is lost, and an autoplay run then failed.
+  const bool saved = e.Store().Flush();
   if (record) {
     std::string why;
     if (!WriteRecording(*o.record, *record, why)) {
@@ -177,6 +207,10 @@ int RunGame(const Options& o, std::string& out, std::string& err, const Recordin
   if (pilot && !pilot->Failure().empty()) {
     err += "velmora: autoplay: " + pilot->Failure() + "\n";
     return 1;
+  }
+  if (!saved) {
+    err += "velmora: the progress of this run could not be saved: " + e.Store().Problem() + "\n";
+    if (pilot) return 1;
   }
   if (pilot && o.shotAt != Options::Moment::None && !pilot->StoppedAtMoment()) {
     err += std::string("velmora: autoplay: the run ended before the ") + Autopilot::MomentName(o.shotAt) + "\n";
@@ -195,7 +229,8 @@ int RunGame(const Options& o, std::string& out, std::string& err, const Recordin
 
 // Plays a recording back in a fresh data directory holding the save it started from. A recorded autoplay
 // run is watched by its autopilot, which prints its lines; a played one runs for its recorded frames.
-int RunReplay(const Options& o, std::string& out, std::string& err) {
+int RunReplay(const Options& o, std::string& out, std::string& err,
+              const std::function<void(const std::string&)>& streamOut) {
   Recording rec;
   std::string why;
   if (!ReadRecording(o.replayFile, rec, why)) {
@@ -221,6 +256,7 @@ int RunReplay(const Options& o, std::string& out, std::string& err) {
   run.dataDir = dir;
   run.seed = rec.seeded ? std::optional<std::uint64_t>(rec.seed) : std::nullopt;
   run.races = rec.races > 0 ? rec.races : 1;
+  run.idleMinutes = rec.idleMinutes;
   run.windowWidth = rec.width;
   run.windowHeight = rec.height;
   run.ads = rec.ads;
@@ -228,12 +264,13 @@ int RunReplay(const Options& o, std::string& out, std::string& err) {
   run.steady = true;
   run.record.reset();
   if (!o.frames) run.frames = static_cast<std::int64_t>(rec.durations.size());
-  return RunGame(run, out, err, &rec);
+  return RunGame(run, out, err, streamOut, &rec);
 }
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int Run(const std::vector<std::string>& args, std::string& out, std::string& err,
+        const std::function<void(const std::string&)>& streamOut) {
   Options o;
   try {
     o = ParseOptions(args);
@@ -244,16 +281,16 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
   try {
     if (o.record) {
       Recording rec;
-      return RunGame(o, out, err, nullptr, &rec);
+      return RunGame(o, out, err, streamOut, nullptr, &rec);
     }
     switch (o.command) {
       case Command::Help: out += HelpText(); return 0;
       case Command::Version: out += VersionText(); return 0;
-      case Command::Replay: return RunReplay(o, out, err);
+      case Command::Replay: return RunReplay(o, out, err, streamOut);
       case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
       case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
       case Command::Play:
-      case Command::Autoplay: return RunGame(o, out, err);
+      case Command::Autoplay: return RunGame(o, out, err, streamOut);
     }
   } catch (const std::exception& e) {
     err += std::string("velmora: ") + e.what() + "\n";
@@ -265,7 +302,12 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
-  int rc = Run(args, out, err);
+  // Each autoplay line reaches standard output when its race ends, so a run killed half-way has told what
+  // it played so far.
+  int rc = Run(args, out, err, [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  });
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);
   return rc;

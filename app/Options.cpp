@@ -2,8 +2,26 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace app {
+
+std::string UsageError::OneLine(const std::string& text) {
+  std::string o;
+  for (unsigned char c : text) {
+    if (c == '\n') o += "\\n";
+    else if (c == '\r') o += "\\r";
+    else if (c == '\t') o += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      o += buf;
+    } else {
+      o += static_cast<char>(c);
+    }
+  }
+  return o;
+}
 
 const char* HelpText() {
   return R"(Velmora Racer: steer your ball down the tube past the obstacles, beat the other racers.
@@ -24,6 +42,8 @@ options:
   --frames N          stop after N frames
   --seed N            seed the engine's random source
   --races N           autoplay: number of races (default 1)
+  --idle-minutes N    autoplay: advance the wall clock N minutes before each race (idle income;
+                      default 0 leaves the clock alone)
   --screenshot FILE   save the last rendered frame as PNG before exiting
   --shot-half         save --screenshot at half size (as the documentation's pictures)
   --shot-at MOMENT    autoplay: stop for --screenshot at a moment of the race: surge+N (N frames after
@@ -42,6 +62,7 @@ options:
   --ads standalone|empty
   --lang auto|en|cn|tw overrides the language that start-up selects
   --version           the version
+  --verbose           also write debug lines to the log file velmora.log in the data directory
   --help              this text
 
 keys: Left/Right or A/D steer, Space or Return start and confirm, P pauses, Escape goes back;
@@ -164,6 +185,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.seed = ParseNumber<std::uint64_t>(a, value(), 0);
     } else if (a == "--races") {
       o.races = ParseNumber<int>(a, value(), 1);
+    } else if (a == "--idle-minutes") {
+      o.idleMinutes = ParseNumber<int>(a, value(), 0);
     } else if (a == "--screenshot") {
       o.screenshot = value();
       if (o.screenshot->empty()) throw UsageError("--screenshot needs a file name");
@@ -184,6 +207,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         ParseWindowSize(value(), o);
         o.window = true;
       }
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--ads") {

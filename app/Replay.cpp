@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/clock/WallClock.h"
 #include "engine/dialog/Dialogs.h"
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
@@ -66,6 +67,11 @@ class FrameRecorder : public engine::Backend {
     double dt = inner_->FrameDuration();
     if (replay_) dt = next_ < replay_->durations.size() ? replay_->durations[next_++] : 1.0 / 60.0;
     if (rec_) rec_->durations.push_back(dt);
+    // The clock moves by whole milliseconds, the remainder carried, the same way in both runs.
+    clockCarry_ += dt * 1000.0;
+    const auto whole = static_cast<std::int64_t>(clockCarry_);
+    clockCarry_ -= static_cast<double>(whole);
+    engine::WallClock::Advance(std::chrono::milliseconds(whole));
     return dt;
   }
   void Render(engine::Engine& e) override { inner_->Render(e); }
@@ -79,7 +85,13 @@ class FrameRecorder : public engine::Backend {
   Recording* rec_;
   const Recording* replay_;
   size_t next_ = 0;
+  double clockCarry_ = 0;
 };
+
+void StartClock(const Recording& r) {
+  engine::WallClock::Set(engine::WallClock::TimePoint(std::chrono::milliseconds(r.clockStart)));
+  engine::WallClock::SetUtcOffsetMinutes(r.utcOffset);
+}
 
 }  // namespace
 
@@ -87,8 +99,9 @@ bool WriteRecording(const std::string& path, const Recording& r, std::string& er
   std::ostringstream o;
   o << kMagic << "\n";
   o << "option seeded " << (r.seeded ? 1 : 0) << "\noption seed " << r.seed << "\noption races " << r.races
-    << "\noption pilot-seed " << r.pilotSeed << "\noption width " << r.width << "\noption height " << r.height
-    << "\noption ads " << r.ads << "\noption lang " << r.lang << "\n";
+    << "\noption pilot-seed " << r.pilotSeed << "\noption idle-minutes " << r.idleMinutes << "\noption width " << r.width << "\noption height " << r.height
+    << "\noption ads " << r.ads << "\noption lang " << r.lang << "\noption clock " << r.clockStart
+    << "\noption utc-offset " << r.utcOffset << "\n";
   if (r.hasSeedRecord) o << "seed-record " << Hex(r.seedRecord) << "\n";
   for (const auto& p : r.prefs) o << "pref " << Hex(p.key) << " " << p.type << " " << Hex(p.value) << "\n";
   for (size_t i = 0; i < r.durations.size();) {
@@ -145,15 +158,18 @@ bool ReadRecording(const std::string& path, Recording& r, std::string& error) {
         else if (name == "seed") r.seed = std::stoull(value);
         else if (name == "races") r.races = std::stoi(value);
         else if (name == "pilot-seed") r.pilotSeed = std::stoull(value);
+        else if (name == "idle-minutes") r.idleMinutes = std::stoi(value);
         else if (name == "width") r.width = std::stoi(value);
         else if (name == "height") r.height = std::stoi(value);
         else if (name == "ads") r.ads = value;
         else if (name == "lang") r.lang = value;
+        else if (name == "clock") r.clockStart = std::stoll(value);
+        else if (name == "utc-offset") r.utcOffset = std::stoi(value);
         else return bad("unknown option " + name);
       } catch (const std::exception&) {
         return bad("bad value for " + name);
       }
-      if (r.races < 0 || r.width < 1 || r.height < 1 || r.width > 16384 || r.height > 16384)
+      if (r.races < 0 || r.idleMinutes < 0 || r.width < 1 || r.height < 1 || r.width > 16384 || r.height > 16384)
         return bad("bad value for " + name);
     } else if (kind == "seed-record") {
       std::string h;
@@ -252,10 +268,14 @@ bool RestoreStart(const Recording& r, const std::string& dataDir, std::string& e
 }
 
 std::unique_ptr<engine::Backend> RecordFrames(std::unique_ptr<engine::Backend> inner, Recording& r) {
+  r.clockStart = engine::WallClock::NowMillis();
+  r.utcOffset = engine::WallClock::LocalNow().utcOffsetMinutes;
+  StartClock(r);
   return std::make_unique<FrameRecorder>(std::move(inner), &r, nullptr);
 }
 
 std::unique_ptr<engine::Backend> ReplayFrames(std::unique_ptr<engine::Backend> inner, const Recording& r) {
+  StartClock(r);
   return std::make_unique<FrameRecorder>(std::move(inner), nullptr, &r);
 }
 

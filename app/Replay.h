@@ -31,8 +31,13 @@ struct Recording {
   std::uint64_t seed = 0;
   int races = 0;  // autoplay races; 0 for a played run
   std::uint64_t pilotSeed = 1;
+  int idleMinutes = 0;  // autoplay --idle-minutes
   int width = 450, height = 800;
   std::string ads = "standalone", lang = "auto";
+  // The wall clock as the run began and the local time zone: a recorded run's clock advances by its frames'
+  // durations, so the idle income it sees comes again in the replay.
+  std::int64_t clockStart = 0;
+  int utcOffset = 0;
   bool hasSeedRecord = false;
   std::string seedRecord;  // seed.ini as it was
   std::vector<Pref> prefs;

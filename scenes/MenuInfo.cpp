@@ -43,12 +43,12 @@ std::string LevelUpMissing::MissingText(float progress, bool chinese) {
 }
 
 void LevelUpMissing::Start() {
-  if (tip) tipText_ = tip->text;
   before_ = GamePref::sInstance().LevelUpNum();
   if (!button) return;
   // The click comes before this frame's updates: before_ still holds the progress as it was.
   button->onClick.AddListener([this] {
     if (before_ >= 5.0f || !tip) return;
+    if (until_ < 0) tipText_ = tip->text;  // the tip in force, whichever art it has now
     tip->text = MissingText(before_, Chinese());
     until_ = engine::Time::RealtimeSinceStartup() + 2.5;
   });

@@ -1,5 +1,5 @@
-// Recorded runs: an autoplay race recorded from a save of its own replays to the same lines (result, place,
-// frame counts, balance) in a fresh directory; the replay is driven by the recording, not by its autopilot;
+// Recorded runs: autoplay races recorded from a save of their own, idle income between them, replay to the
+// same lines (result, place, frame counts, income, balance) in a fresh directory; the replay is driven by the recording, not by its autopilot;
 // a bad recording is refused with one line.
 #include <gtest/gtest.h>
 
@@ -29,10 +29,14 @@ TEST(Replay, ARecordedAutoplayRaceReplaysToTheSameLine) {
   TempDir dir, files;
   ASSERT_EQ(Velmora({"prefs", "set", "Level=4", "MoneyNum=1234", "--data-dir", dir.Path()}).rc, 0);
   const std::string rec = files.File("race.rec");
-  auto recorded = Velmora({"autoplay", "--races", "2", "--seed", "5", "--data-dir", dir.Path(), "--record", rec});
+  auto recorded = Velmora(
+      {"autoplay", "--races", "2", "--seed", "5", "--idle-minutes", "30", "--data-dir", dir.Path(), "--record", rec});
   ASSERT_EQ(recorded.rc, 0) << recorded.err;
   ASSERT_EQ(std::count(recorded.out.begin(), recorded.out.end(), '\n'), 2) << recorded.out;
   EXPECT_NE(recorded.out.find("\"level\": 4"), std::string::npos) << "the race ran from the prepared save";
+  const std::string second = recorded.out.substr(recorded.out.find('\n') + 1);
+  EXPECT_EQ(second.find("\"idle_paid\": 0,"), std::string::npos)
+      << "idle income came before the second race: the clock is part of the recording\n" << second;
 
   // The replay starts from the save as it was, not as the recorded run left it.
   auto replayed = Velmora({"replay", rec});

@@ -75,7 +75,10 @@ TEST_F(MenuInfoTest, TheNameShowsOnceAndReturnEndsTypingWithoutStartingARace) {
 }
 
 TEST_F(MenuInfoTest, LevelUpBeforeTheBarIsFullSaysWhatIsMissing) {
-  Text* tip = Find("Canvas/main/Tip")->GetBehaviour<Text>();
+  SceneObject* tipObj = Find("Canvas/main/Tip/Text");
+  ASSERT_NE(tipObj, nullptr);
+  Text* tip = tipObj->GetBehaviour<Text>();
+  ASSERT_NE(tip, nullptr);
   const std::string usual = tip->text;
   ASSERT_TRUE(UIDriver::Tap(scenes::kLevelUpControl));
   w.Step(3);
