@@ -1177,19 +1177,15 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  colliders_.OnDestroyed([this](ColliderBase& c) { Remove(&c); });
+  bodies_.OnDestroyed([this](PhysicsBody& b) { RemoveBody(&b); });
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep() { impl_->Step(); }
-
-void PhysicsWorld::OnBehaviourDestroyed(Behaviour* b) {
-  if (auto* c = dynamic_cast<ColliderBase*>(b)) {
-    if (c->world_ == this) Remove(c);
-  } else if (auto* body = dynamic_cast<PhysicsBody*>(b)) {
-    if (body->world_ == this) RemoveBody(body);
-  }
-}
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask) {
@@ -1219,9 +1215,13 @@ std::size_t PhysicsWorld::SweepsLastStep() const { return impl_->sweeps; }
 void PhysicsWorld::Add(ColliderBase* c) {
   if (!c->Object() || c->IsDestroyed()) return;
   impl_->Add(c);
+  if (c->world_ == this) colliders_.Add(*c);
 }
 
-void PhysicsWorld::Remove(ColliderBase* c) { impl_->Remove(c); }
+void PhysicsWorld::Remove(ColliderBase* c) {
+  colliders_.Remove(*c);
+  impl_->Remove(c);
+}
 
 void PhysicsWorld::ShapeChanged(ColliderBase* c) {
   if (c->world_ != this) return;
@@ -1234,6 +1234,7 @@ void PhysicsWorld::ShapeChanged(ColliderBase* c) {
 void PhysicsWorld::AddBody(PhysicsBody* b) {
   if (b->world_ || !b->Object()) return;
   b->world_ = this;
+  bodies_.Add(*b);
   impl_->bodies[b->Object()] = b;
   impl_->RefreshBodies();
 }
@@ -1241,6 +1242,7 @@ void PhysicsWorld::AddBody(PhysicsBody* b) {
 void PhysicsWorld::RemoveBody(PhysicsBody* b) {
   if (b->world_ != this) return;
   b->world_ = nullptr;
+  bodies_.Remove(*b);
   auto it = impl_->bodies.find(b->Object());
   if (it != impl_->bodies.end() && it->second == b) impl_->bodies.erase(it);
   impl_->RefreshBodies();

@@ -7,16 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Layers.h"
 #include "engine/Math.h"
 #include "engine/System.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
-class Behaviour;
-class ColliderBase;
 class Collider;
-class PhysicsBody;
 class SceneObject;
 
 struct RaycastHit {
@@ -38,7 +37,6 @@ class PhysicsWorld final : public System {
   // Places moved colliders, finds the pairs that began to touch (swept over the distance each collider moved
   // since the last step) and calls OnTriggerEnter / OnTriggerEnter2D on both sides.
   void FixedStep() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
 
   // The nearest 3D collider on a layer in `layerMask` that the ray meets within `maxDistance`.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask);
@@ -65,6 +63,9 @@ class PhysicsWorld final : public System {
   void RemoveBody(PhysicsBody* b);
 
  private:
+  // What is registered, so that one destroyed while registered leaves (the places live in Impl).
+  ComponentRegistry<ColliderBase> colliders_{RegistryOrder::Swap};
+  ComponentRegistry<PhysicsBody> bodies_{RegistryOrder::Swap};
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
