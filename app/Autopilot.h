@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "engine/Handle.h"
-#include "engine/Random.h"
+#include "engine/core/Handle.h"
+#include "engine/random/Random.h"
 
 namespace engine {
 class Engine;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/Device.h"
-#include "engine/KeyValueStore.h"
+#include "engine/device/Device.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/progression/GamePref.h"
 
 namespace app {

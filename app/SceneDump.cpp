@@ -8,7 +8,7 @@
 #include <typeinfo>
 
 #include "engine/Engine.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/SceneObject.h"
 
 using namespace engine;
 

@@ -8,11 +8,11 @@
 
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGen.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TrailRenderer.h"
+#include "engine/log/Log.h"
 
 using namespace engine;
 

@@ -13,7 +13,7 @@
 #include "app/PrefsTool.h"
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXInterface.h"
 #include "game/race/GameKernel.h"

@@ -6,9 +6,9 @@
 #include <random>
 #include <stdexcept>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

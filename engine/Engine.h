@@ -12,16 +12,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Backend.h"
-#include "engine/Behaviour.h"
-#include "engine/Dialogs.h"
-#include "engine/Input.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/System.h"
-#include "engine/Time.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Scene.h"
+#include "engine/core/System.h"
+#include "engine/core/Time.h"
+#include "engine/dialog/Dialogs.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Backend.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 

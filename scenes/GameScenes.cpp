@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/Engine.h"
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "scenes/Art/Art.h"

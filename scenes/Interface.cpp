@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Scene.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
@@ -14,11 +14,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "framework/config/KXLang.h"
 #include "game/progression/AMoney.h"
+#include "game/progression/GamePref.h"
 #include "game/progression/ZMoney.h"
 #include "game/race/GameKernel.h"
-#include "framework/config/KXLang.h"
-#include "game/progression/GamePref.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Art/Motion.h"
 #include "scenes/ResultsUI.h"

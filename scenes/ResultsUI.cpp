@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/TextureGen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

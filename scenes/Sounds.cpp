@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGen.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
 #include "game/progression/GamePref.h"
 #include "scenes/Templates/Templates.h"
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/UIRect.h"
 
 namespace scenes::ui {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

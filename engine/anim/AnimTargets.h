@@ -2,9 +2,9 @@
 // the anchored position of an AnchoredTarget, found among the object's behaviours. The behaviour's handle is
 // kept beside the interface pointer so that a destroyed widget reads as absent.
 #pragma once
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

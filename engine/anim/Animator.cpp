@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

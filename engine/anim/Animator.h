@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/System.h"
 #include "engine/anim/AnimTargets.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/System.h"
 
 namespace engine {
 

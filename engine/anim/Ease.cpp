@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine::easing {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

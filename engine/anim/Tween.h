@@ -12,13 +12,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
-#include "engine/System.h"
 #include "engine/anim/AnimTargets.h"
 #include "engine/anim/Ease.h"
+#include "engine/core/Handle.h"
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Assets.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

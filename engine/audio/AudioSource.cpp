@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

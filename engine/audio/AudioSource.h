@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/System.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/System.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

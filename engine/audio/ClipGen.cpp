@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
 
 namespace engine {
 

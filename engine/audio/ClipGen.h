@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

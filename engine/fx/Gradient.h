@@ -6,7 +6,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

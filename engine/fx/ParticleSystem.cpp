@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

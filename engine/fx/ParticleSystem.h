@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
-#include "engine/Random.h"
-#include "engine/System.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/System.h"
 #include "engine/fx/Gradient.h"
+#include "engine/math/Math.h"
+#include "engine/random/Random.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 

@@ -6,11 +6,11 @@
 #pragma once
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/Math.h"
-#include "engine/System.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/System.h"
 #include "engine/fx/Gradient.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -17,8 +17,8 @@
 #include <unordered_map>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/Layers.h"
-#include "engine/Math.h"
-#include "engine/System.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Layers.h"
+#include "engine/core/System.h"
+#include "engine/math/Math.h"
 #include "engine/physics/Collider.h"
 
 namespace engine {

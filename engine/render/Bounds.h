@@ -1,7 +1,7 @@
 // Axis-aligned bounding boxes (centre and half extents) for meshes and renderers, and the ray that cameras
 // cast through a screen point. Plain value types with no dependencies beyond Math.h.
 #pragma once
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
 #include "engine/render/RenderWorld.h"
 
 namespace engine {

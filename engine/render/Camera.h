@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Layers.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Layers.h"
 #include "engine/render/Bounds.h"
 
 namespace engine {

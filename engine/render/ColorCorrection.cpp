@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // The colour-correction image effect on a camera: a saturation from 0 (grey) to 1 (unchanged). The renderer
 // and tests share Apply(), which mixes each colour with its Rec.601 luma.
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine {
 

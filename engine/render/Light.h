@@ -1,7 +1,7 @@
 // Lights: a directional light shines along its object's forward axis with a colour and an intensity.
 // Enabled lights on active objects are listed by the render world; the first is the scene's main light.
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/render/Bounds.h"
 
 namespace engine {

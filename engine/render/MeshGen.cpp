@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/ComponentRegistry.h"
-#include "engine/System.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/System.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

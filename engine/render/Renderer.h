@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Assets.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

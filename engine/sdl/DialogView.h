@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Dialogs.h"
+#include "engine/dialog/Dialogs.h"
 
 namespace engine::gl {
 

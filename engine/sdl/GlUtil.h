@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Assets.h"
+#include "engine/resources/Assets.h"
 
 namespace engine::gl {
 

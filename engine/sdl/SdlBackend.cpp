@@ -2,7 +2,7 @@
 // second cap, high-DPI aware; mouse, touch and keyboard into the engine's input; focus and minimising into the
 // pause and focus notifications; F11 toggles full screen, F12 saves a screenshot into the data directory.
 // A build without SDL gets a backend that declines to start with a one-line reason.
-#include "engine/Backend.h"
+#include "engine/platform/Backend.h"
 
 #ifdef VELMORA_HAVE_SDL
 #include <SDL2/SDL.h>
@@ -16,12 +16,12 @@
 #include <malloc.h>
 #endif
 
-#include "engine/Device.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Png.h"
-#include "engine/WallClock.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/clock/WallClock.h"
+#include "engine/device/Device.h"
+#include "engine/image/Png.h"
+#include "engine/log/Log.h"
 #include "engine/sdl/GlRenderer.h"
 #include "engine/sdl/MixerOutput.h"
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/sdl/GlUtil.h"
 
 namespace engine::gl {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/sdl/Batch2D.h"
 #include "engine/sdl/GlUtil.h"
 #include "engine/sdl/TextCache.h"

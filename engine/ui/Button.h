@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

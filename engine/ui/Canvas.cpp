@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/Device.h"
 #include "engine/Engine.h"
+#include "engine/device/Device.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 // when it has an event camera to project with. Canvases draw and receive taps in sort order, highest on top.
 // Also here: the scaler, the rectangle mask that clips a subtree, and the projection interface cameras offer.
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {

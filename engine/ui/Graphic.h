@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/resources/Assets.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {

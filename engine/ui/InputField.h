@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Input.h"
+#include "engine/core/Behaviour.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

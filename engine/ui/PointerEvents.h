@@ -2,7 +2,7 @@
 // for each event, the nearest object from the one under the pointer up to its ancestors that has a behaviour
 // with the matching interface, and delivers the event to every such behaviour on that object.
 #pragma once
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

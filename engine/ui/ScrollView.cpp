@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIRect.h"
 

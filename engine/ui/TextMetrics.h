@@ -5,7 +5,7 @@
 #pragma once
 #include <string_view>
 
-#include "engine/Assets.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 // tweens and code that move the transform move the rectangle, and a parent that resizes moves its children
 // the way their anchors ask. Units are canvas units (720 x 1280 on the reference screen).
 #pragma once
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Handle.h"
-#include "engine/ComponentRegistry.h"
-#include "engine/System.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Handle.h"
+#include "engine/core/System.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Culture.h"
+#include "engine/culture/Culture.h"
 
 class KXDateTool {
  public:

@@ -1,7 +1,7 @@
 // The digests over the engine's libcrypto wrapper.
 #include "framework/config/KXDigests.h"
 
-#include "engine/Digest.h"
+#include "engine/digest/Digest.h"
 
 namespace {
 std::string_view Chars(const KXBytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 
 std::string KXFile::getWritablePath(const char* file) {
   return file ? getWritablePath(std::string_view(file)) : engine::Device::DataDir();

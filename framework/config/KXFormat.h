@@ -8,8 +8,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/Culture.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/culture/Culture.h"
 
 class KXFormat {
  public:

@@ -1,8 +1,8 @@
 // The INI reader and writer, typed conversions and the file forms.
 #include "framework/config/KXIni.h"
 
-#include "engine/Device.h"
-#include "engine/Digest.h"
+#include "engine/device/Device.h"
+#include "engine/digest/Digest.h"
 #include "framework/config/KXNumberParse.h"
 #include "framework/config/KXResourcesKX.h"
 #include "framework/config/KXString.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Culture.h"
+#include "engine/culture/Culture.h"
 #include "framework/config/KXFile.h"
 
 struct KXIniError : std::runtime_error {

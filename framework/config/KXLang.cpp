@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "framework/config/KXIni.h"
 #include "framework/config/KXResourcesKX.h"
 #include "framework/config/KXString.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "framework/config/KXEnum.h"
 
 // The enumerator for "auto" carries a trailing underscore because `auto` is reserved in C++; its name as text

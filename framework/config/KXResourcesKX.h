@@ -10,10 +10,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
 #include "engine/Engine.h"
-#include "engine/Resources.h"
+#include "engine/core/Behaviour.h"
+#include "engine/resources/Assets.h"
+#include "engine/resources/Resources.h"
 
 // A loaded asset of any kind, or none.
 class KXAsset {

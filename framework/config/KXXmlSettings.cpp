@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "engine/Bridge.h"
+#include "engine/bridge/Bridge.h"
 #include "framework/platform/KXMsg.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // KXAssert's failure path: the box text, the two-frame throttle and the log hand-off.
 #include "framework/core/KXAssert.h"
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXMsg.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 class KXAssert {
  public:

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 class KXDebug {
  public:

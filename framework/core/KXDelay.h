@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "framework/core/KXDelayScheduler.h"
 
 class KXDelay {

@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 class KXDelayScheduler : public engine::Behaviour {
  public:

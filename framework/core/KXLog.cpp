@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 std::map<std::string, KXLog::TimePair> KXLog::myTimes;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 class KXLog {
  public:

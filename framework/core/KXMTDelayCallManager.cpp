@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 
 namespace {
 float RealNow() { return static_cast<float>(engine::Time::RealtimeSinceStartup()); }

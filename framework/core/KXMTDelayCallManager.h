@@ -10,9 +10,9 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Routine.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
 
 // Waits until aWaitTime seconds of real time have passed since construction (or the last Reset).
 class MyRealTimeWaitForSeconds : public engine::CustomWait {

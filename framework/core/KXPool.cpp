@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/log/Log.h"
 #include "framework/config/KXResourcesKX.h"
 #include "framework/core/KXDelay.h"
 #include "framework/platform/KXMsg.h"

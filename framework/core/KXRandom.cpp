@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/WallClock.h"
+#include "engine/clock/WallClock.h"
+#include "engine/device/Device.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
 #include "framework/config/KXDateTool.h"
 #include "framework/config/KXIni.h"
 #include "framework/core/KXLog.h"

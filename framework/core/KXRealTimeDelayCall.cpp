@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "framework/platform/KXDontDestroy.h"
 
 engine::Handle<KXRealTimeDelayCall> KXRealTimeDelayCall::_sInstance;

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 class KXRealTimeDelayCall : public engine::Behaviour {
  public:

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/log/Log.h"
 #include "framework/ui/KXGameObjectData.h"
 
 using engine::Handle;

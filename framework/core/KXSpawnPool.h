@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 class AudioSource;

@@ -2,9 +2,9 @@
 #include "framework/platform/KXAd.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "framework/core/KXDelay.h"
 #include "framework/core/KXLog.h"
 

@@ -6,8 +6,8 @@
 #pragma once
 #include <functional>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "framework/platform/KXInterface.h"
 
 class KXAd : public engine::Behaviour {

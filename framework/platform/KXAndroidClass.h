@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Bridge.h"
+#include "engine/bridge/Bridge.h"
 
 class KXAndroidClass {
  public:

@@ -1,7 +1,7 @@
 // The Android binding and its ad, rating and catalogue services.
 #include "framework/platform/KXAndroidImpl.h"
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXAndroidClass.h"
 

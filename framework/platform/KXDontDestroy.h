@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 class KXDontDestroy {
  public:

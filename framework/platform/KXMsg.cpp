@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "framework/core/KXLog.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXAd.h"

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <string>
 
-#include "engine/Bridge.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/bridge/Bridge.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "framework/platform/KXMsg.h"
 
 double KXVibrator::sLastTime = -1;

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 class KXGameObjectData : public engine::Behaviour {
  public:

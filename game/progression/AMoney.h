@@ -1,8 +1,8 @@
 // AMoney: sits on the coin counter's icon (with a 2D trigger). Each arriving coin sprite (tag "JinBi") plays the
 // coin sound when sound is on, makes the icon pulse and is destroyed; other contacts are ignored.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/math/Math.h"
 
 class AMoney : public engine::Behaviour {
  public:

@@ -1,10 +1,10 @@
 // AddMoneyAnimatoion: throws the coin sprites of one reward and flies them to the coin counter.
 #include "game/progression/AddMoneyAnimatoion.h"
 
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
 
 namespace {
 // Count区域: start point (entry of Start_pos, or the world origin), first-hop box, log line.

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "engine/resources/Resources.h"
 
 class AddMoneyAnimatoion : public engine::Behaviour {
  public:

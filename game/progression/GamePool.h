@@ -3,8 +3,8 @@
 // Scene-scoped operations use the pool of the calling component's scene; sounds play on the global pool and
 // never loop. Callers test GamePref.IsMusic before asking for a sound.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 class AudioSource;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 #include "framework/core/KXDelay.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // GameResources: the coin-flight template and the one way the payouts make a copy of it.
 #include "game/progression/GameResources.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/progression/AddMoneyAnimatoion.h"
 
 AddMoneyAnimatoion* GameResources::ThrowCoins(int aCount区域, engine::SceneObject* parent) const {

@@ -1,8 +1,8 @@
 // GameResources: the game's resource holder on the "GameKernel" object. It carries the template of the
 // coin-flight effect that every payout throws (the race results, the level-up reward).
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/Resources.h"
+#include "engine/core/Behaviour.h"
+#include "engine/resources/Resources.h"
 
 class AddMoneyAnimatoion;
 

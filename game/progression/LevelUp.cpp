@@ -1,7 +1,7 @@
 // LevelUp: the level-up panel's two rewards.
 #include "game/progression/LevelUp.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "game/progression/GamePref.h"
 #include "game/progression/GameResources.h"
 #include "game/race/GameKernel.h"

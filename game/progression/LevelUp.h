@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 class GameKernel;
 class GameResources;

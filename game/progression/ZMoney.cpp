@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/progression/GamePref.h"
 

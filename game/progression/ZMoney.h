@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine {
 class Text;

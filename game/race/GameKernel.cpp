@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/random/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/progression/GamePref.h"

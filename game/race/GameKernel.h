@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Resources.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/resources/Assets.h"
+#include "engine/resources/Resources.h"
 #include "game/race/GameCondition.h"
 #include "game/race/PaiMing.h"
 

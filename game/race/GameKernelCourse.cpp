@@ -7,15 +7,15 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Assets.h"
 #include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/random/Random.h"
+#include "engine/resources/Assets.h"
+#include "engine/resources/Resources.h"
+#include "engine/store/KeyValueStore.h"
 #include "framework/core/KXPool.h"
 #include "framework/core/KXSpawnPool.h"
 #include "game/progression/GamePool.h"

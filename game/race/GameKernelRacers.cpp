@@ -1,7 +1,7 @@
 // The controller's reach into the racers and the game's sounds (see GameKernelRacers.h).
 #include "game/race/GameKernelRacers.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/progression/GamePool.h"
 #include "game/progression/GameResources.h"

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "engine/Resources.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"

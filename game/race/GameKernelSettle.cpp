@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/config/KXLang.h"

@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Resources.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Material.h"
+#include "engine/resources/Resources.h"
 
 class AQZA : public engine::Behaviour {
  public:

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/random/Random.h"
 #include "engine/render/ColorCorrection.h"
 #include "game/progression/GamePool.h"
 #include "game/race/GameKernel.h"

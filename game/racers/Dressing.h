@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Collider;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Layers.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/resources/Assets.h"
 
 namespace engine {
 class Collider;

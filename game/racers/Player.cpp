@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Input.h"
-#include "engine/Time.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/Time.h"
 #include "engine/fx/TrailRenderer.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
 #include "framework/platform/KXVibrator.h"

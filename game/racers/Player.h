@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class TrailRenderer;

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/race/GameKernel.h"
 

@@ -1,7 +1,7 @@
 // How the course objects reach the race controller: found by the object name "GameKernel" and kept, so the
 // per-frame reads of its state cost no search; and the racers' shared helpers.
 #pragma once
-#include "engine/Handle.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class SceneObject;

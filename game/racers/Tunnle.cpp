@@ -1,8 +1,8 @@
 // The self-laying tunnel and the random materials of its scenery.
 #include "game/racers/Tunnle.h"
 
-#include "engine/Random.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "framework/core/KXPool.h"
 #include "game/progression/GamePool.h"

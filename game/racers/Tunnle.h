@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/render/Material.h"
 
 namespace engine {

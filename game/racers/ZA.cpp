@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/anim/Tween.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/random/Random.h"
 #include "engine/render/Renderer.h"
 #include "framework/platform/KXVibrator.h"
 #include "game/progression/GamePool.h"

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 #include "engine/fx/Gradient.h"
+#include "engine/math/Math.h"
 
 namespace engine {
 class Collider;

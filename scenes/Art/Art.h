@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Math.h"
+#include "engine/math/Math.h"
 #include "engine/render/Material.h"
+#include "engine/resources/Assets.h"
 
 namespace scenes::art {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 namespace scenes {
 

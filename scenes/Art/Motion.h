@@ -4,10 +4,10 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
-#include "engine/Math.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
 
 namespace scenes {
 

@@ -1,7 +1,7 @@
 // Scenery colours for pooled tunnel segments.
 #include "scenes/Art/SceneryTint.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
 #include "game/racers/Tunnle.h"
 

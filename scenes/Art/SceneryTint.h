@@ -5,8 +5,8 @@
 #include <any>
 #include <string_view>
 
-#include "engine/Behaviour.h"
-#include "engine/Handle.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
 
 class TunnleCon;
 

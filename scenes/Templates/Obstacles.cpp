@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/Renderer.h"

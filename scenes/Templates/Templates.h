@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/resources/Resources.h"
 
 namespace scenes {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Resources.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/TextureGen.h"
+#include "engine/resources/Assets.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/Png.h"
+#include "engine/image/Png.h"
 
 #include "app/App.h"
 #include "tests/support/RunVelmora.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ColorCorrection.h"

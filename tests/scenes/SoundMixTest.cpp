@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipGen.h"
+#include "engine/resources/Resources.h"
 #include "scenes/Templates/Templates.h"
 
 namespace {

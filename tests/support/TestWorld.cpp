@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/WallClock.h"
+#include "engine/clock/WallClock.h"
 
 namespace testing_support {
 

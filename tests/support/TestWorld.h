@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "engine/log/Log.h"
 
 namespace testing_support {
 

@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "engine/Backend.h"
 #include "engine/Engine.h"
-#include "engine/Png.h"
+#include "engine/image/Png.h"
+#include "engine/platform/Backend.h"
 #include "engine/sdl/DialogView.h"
 #include "engine/sdl/TextCache.h"
 #include "tests/support/TestWorld.h"

@@ -5,18 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Backend.h"
 #include "engine/Engine.h"
-#include "engine/Png.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/TrailRenderer.h"
+#include "engine/image/Png.h"
+#include "engine/platform/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshGen.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

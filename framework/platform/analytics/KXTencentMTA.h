@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Bridge.h"
+#include "engine/bridge/Bridge.h"
 
 class KXTencentMTA {
  public:

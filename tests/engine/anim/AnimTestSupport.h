@@ -1,8 +1,8 @@
 // Stand-ins for interface widgets in animation tests: a behaviour with a colour and one with an anchored
 // position, reached by tweens and tracks only through their interfaces.
 #pragma once
-#include "engine/Assets.h"
-#include "engine/Behaviour.h"
+#include "engine/core/Behaviour.h"
+#include "engine/resources/Assets.h"
 
 namespace anim_test {
 

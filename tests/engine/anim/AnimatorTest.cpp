@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "engine/Engine.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/SceneObject.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
 #include "engine/anim/Tween.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 #include "tests/support/TestWorld.h"
 

@@ -2,7 +2,7 @@
 // depth-ordered list of enabled cameras with the main camera found by its tag.
 #include <gtest/gtest.h>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderWorld.h"
 #include "tests/support/TestWorld.h"

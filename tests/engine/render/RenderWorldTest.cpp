@@ -3,7 +3,7 @@
 // own material copies, the camera's colour-correction saturation, lights and fog.
 #include <gtest/gtest.h>
 
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/render/ColorCorrection.h"
 #include "engine/render/MeshGen.h"
 #include "engine/render/RenderWorld.h"

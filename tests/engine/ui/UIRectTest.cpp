@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "engine/ui/UISystem.h"
 #include "tests/engine/ui/UITestScene.h"
 #include "tests/support/TestWorld.h"

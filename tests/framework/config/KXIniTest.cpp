@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "framework/config/KXFile.h"
 #include "framework/core/KXLog.h"
 #include "tests/support/TestWorld.h"

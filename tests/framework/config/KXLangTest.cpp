@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Device.h"
+#include "engine/device/Device.h"
 #include "framework/config/KXIni.h"
 #include "tests/support/TestWorld.h"
 

@@ -3,8 +3,8 @@
 
 #include <chrono>
 
-#include "engine/Digest.h"
-#include "engine/WallClock.h"
+#include "engine/clock/WallClock.h"
+#include "engine/digest/Digest.h"
 #include "framework/config/KXDateTool.h"
 #include "framework/config/KXDigests.h"
 #include "framework/config/KXEnum.h"

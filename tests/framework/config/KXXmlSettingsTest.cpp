@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Bridge.h"
+#include "engine/bridge/Bridge.h"
 #include "tests/support/TestWorld.h"
 
 namespace {

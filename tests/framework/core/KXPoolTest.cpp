@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "framework/core/KXPool.h"
 #include "framework/core/KXSpawnPool.h"

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "engine/Device.h"
-#include "engine/WallClock.h"
+#include "engine/clock/WallClock.h"
+#include "engine/device/Device.h"
 #include "framework/config/KXIni.h"
 #include "tests/support/TestWorld.h"
 

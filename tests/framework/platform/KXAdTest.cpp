@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "framework/core/KXDelay.h"
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXAd.h"

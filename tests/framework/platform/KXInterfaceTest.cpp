@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bridge.h"
+#include "engine/bridge/Bridge.h"
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXAndroidClass.h"
 #include "framework/platform/KXAndroidImpl.h"

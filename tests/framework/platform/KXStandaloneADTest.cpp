@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UIDriver.h"
 #include "framework/platform/KXAd.h"
 #include "framework/platform/KXStandaloneAD.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bridge.h"
 #include "engine/Engine.h"
-#include "engine/Time.h"
+#include "engine/bridge/Bridge.h"
+#include "engine/core/Time.h"
 #include "framework/platform/KXAndroidClass.h"
 #include "framework/platform/KXVibrator.h"
 #include "tests/support/TestWorld.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
 #include "engine/anim/Tween.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 #include "framework/core/KXDelay.h"
 #include "tests/support/TestWorld.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDriver.h"
 #include "game/progression/AddMoneyAnimatoion.h"

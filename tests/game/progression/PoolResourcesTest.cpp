@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Time.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "engine/fx/ParticleSystem.h"
 #include "framework/core/KXPool.h"
 #include "game/progression/AddMoneyAnimatoion.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "tests/game/race/RaceFixture.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/ui/UIDriver.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "engine/Engine.h"
-#include "engine/Input.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "tests/game/race/RaceFixture.h"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "engine/physics/Collider.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/GameAI.h"
 #include "game/racers/Player.h"

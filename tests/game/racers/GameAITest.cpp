@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/Layers.h"
+#include "engine/core/Layers.h"
 #include "engine/ui/Image.h"
 #include "game/racers/GameAI.h"
 #include "game/racers/Player.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Input.h"
 #include "engine/anim/Tween.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "game/racers/GameAI.h"
 #include "game/racers/Player.h"

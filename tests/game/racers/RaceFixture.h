@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/Resources.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/resources/Resources.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/AQZA.h"

@@ -1,0 +1,49 @@
+// The platform backend behind the engine: the window and its events, the clock that paces frames, rendering
+// and sound. The headless backend has no window: every frame advances exactly 1/60 s as fast as possible.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class Engine;
+class InputState;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* Name() const = 0;
+  // False when the backend could not start; `error` says why in one line.
+  virtual bool Start(Engine& engine, std::string& error) = 0;
+  virtual void Stop() {}
+  // Window events into the input state; false once the player has asked to quit.
+  virtual bool PollEvents(Engine& engine) = 0;
+  // Seconds this frame lasts (headless: exactly 1/60).
+  virtual double FrameDuration() = 0;
+  virtual void Render(Engine& /*engine*/) {}
+  // Paces the frame (the windowed runtime caps at 60 per second).
+  virtual void EndFrame() {}
+  virtual bool HasWindow() const { return false; }
+  virtual bool Capture(const std::string& /*pngPath*/, std::string& error) {
+    error = "this backend renders nothing to capture";
+    return false;
+  }
+};
+
+std::unique_ptr<Backend> MakeHeadlessBackend(int width = 450, int height = 800);
+
+struct WindowOptions {
+  int width = 450, height = 800;
+  bool fullscreen = false;
+  // Every frame advances exactly 1/60 s whatever the clock says, so a seeded run replays frame for frame;
+  // frames are then drawn as fast as the machine can, neither vsync nor the 60 per second cap waits.
+  bool steady = false;
+  std::string title = "Velmora Racer";
+};
+// The windowed backend (SDL2, OpenGL 3.3 core, SDL2_mixer, SDL2_ttf). A build without SDL gets a backend
+// whose Start fails with a one-line reason.
+std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options);
+
+}  // namespace engine
