@@ -14,10 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
-#include "framework/config/KXLang.h"
-#include "framework/platform/KXInterface.h"
-#include "scenes/GameScenes.h"
-#include "scenes/ads/AdCanvases.h"
+#include "scenes/Boot.h"
 
 namespace app {
 
@@ -116,16 +113,11 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     err += "velmora: " + why + "\n";
     return 1;
   }
-  scenes::RegisterAll(e);
-  KXLang::RegisterPackagedTable(e.Res());
-  scenes::RegisterAdCanvases(e.Res());
-  // --ads: the desktop plays simulated ads (standalone) or none (empty); chosen before anything asks for one.
-  KXInterface::UseBinding(o.ads);
-  // --lang overrides the language that start-up selects from the desktop's locale.
-  if (o.lang != "auto")
-    KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
-  if (!e.Scenes().Load(scenes::StartScene())) {
-    err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
+  scenes::BootOptions boot;
+  boot.ads = o.ads;
+  boot.lang = o.lang;
+  if (!scenes::Boot(e, boot, why)) {
+    err += "velmora: " + why + "\n";
     return 1;
   }
   std::unique_ptr<Autopilot> pilot;

@@ -24,6 +24,7 @@
 #include "game/race/GameKernel.h"
 #include "game/race/Settle.h"
 #include "game/racers/GameAI.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ResultsUI.h"
 #include "tests/support/TestWorld.h"
@@ -76,7 +77,8 @@ class SettleTest : public ::testing::Test {
     ad = dynamic_cast<FillAD*>(KXInterface::sInstance()->ad());
     GameKernel::Count对齐经验条 = 0;
     GamePref::sInstance().IsMusic(false);
-    scenes::RegisterAll(w.E());
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
   }
   void TearDown() override {
     KXInterface::SetInstance(nullptr);

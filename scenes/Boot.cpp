@@ -1,0 +1,36 @@
+// The game's boot: every registration, the bindings the command line chooses, and the first scene.
+#include "scenes/Boot.h"
+
+#include "engine/Engine.h"
+#include "framework/config/KXLang.h"
+#include "framework/platform/KXInterface.h"
+#include "scenes/GameScenes.h"
+#include "scenes/ads/AdCanvases.h"
+
+namespace scenes {
+
+bool Boot(engine::Engine& engine, const BootOptions& o, std::string& error) {
+  RegisterAll(engine);
+  KXLang::RegisterPackagedTable(engine.Res());
+  RegisterAdCanvases(engine.Res());
+  // Chosen before anything asks for an ad.
+  if (o.ads && !KXInterface::UseBinding(*o.ads)) {
+    error = "unknown ad binding '" + *o.ads + "'";
+    return false;
+  }
+  if (o.lang == "en" || o.lang == "cn" || o.lang == "tw") {
+    KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
+  } else if (o.lang != "auto") {
+    error = "unknown language '" + o.lang + "'";
+    return false;
+  }
+  if (!o.loadScene) return true;
+  const std::string scene = o.scene.empty() ? StartScene() : o.scene;
+  if (!engine.Scenes().Load(scene)) {
+    error = "the scene '" + scene + "' is missing";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace scenes
