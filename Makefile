@@ -30,9 +30,11 @@ test: build
 	  ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS); \
 	fi
 
+# Fails when a benchmark reports an error or a command-line figure cannot be measured.
 bench: build
-	@if [ -x $(BUILD)/velmora_bench ]; then ./$(BUILD)/velmora_bench; else echo "no benchmarks built"; fi
-	@bash scripts/bench-cli $(BUILD) || true
+	@if [ ! -x $(BUILD)/velmora_bench ]; then echo "make bench: no benchmarks built (is libbenchmark-dev installed?)" >&2; exit 1; fi
+	./$(BUILD)/velmora_bench
+	@bash scripts/bench-cli $(BUILD)
 
 asan: deps
 	cmake -S . -B build-asan -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug

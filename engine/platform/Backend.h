@@ -1,5 +1,7 @@
-// The platform backend behind the engine: the window and its events, the clock that paces frames, rendering
-// and sound. The headless backend has no window: every frame advances exactly 1/60 s as fast as possible.
+// The platform backend behind the engine: the window and its events, the clock that paces frames, and the
+// devices that render and sound (the SDL platform draws through a render device, engine/render/RenderDevice.h).
+// The headless backend (engine/platform/headless) has no window: every frame advances exactly 1/60 s as fast as
+// possible. Nothing above engine/ knows which backend runs.
 #pragma once
 #include <memory>
 #include <string>
@@ -42,8 +44,8 @@ struct WindowOptions {
   bool steady = false;
   std::string title = "Velmora Racer";
 };
-// The windowed backend (SDL2, OpenGL 3.3 core, SDL2_mixer, SDL2_ttf). A build without SDL gets a backend
-// whose Start fails with a one-line reason.
+// The windowed backend: the SDL platform (SDL2, SDL2_mixer, SDL2_ttf) with the OpenGL 3.3 renderer, put
+// together in engine/platform/window. A build without SDL gets a backend whose Start fails with a one-line reason.
 std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options);
 
 }  // namespace engine

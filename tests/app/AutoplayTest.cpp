@@ -13,7 +13,7 @@
 #include "app/App.h"
 #include "game/race/Settle.h"
 #include "scenes/Art/Art.h"
-#include "tests/support/RunVelmora.h"
+#include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;

@@ -7,7 +7,7 @@
 #include "engine/image/Png.h"
 
 #include "app/App.h"
-#include "tests/support/RunVelmora.h"
+#include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;

@@ -9,8 +9,9 @@
 #include "engine/Engine.h"
 #include "engine/image/Png.h"
 #include "engine/platform/Backend.h"
-#include "engine/sdl/DialogView.h"
-#include "engine/sdl/TextCache.h"
+#include "engine/platform/sdl/TtfRasterizer.h"
+#include "engine/render/gl/DialogView.h"
+#include "engine/render/gl/TextCache.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -66,9 +67,9 @@ TEST(WindowDialog, AnsweredByKeyboardAndByPointerAndDrawnOnTop) {
 
   e.Dialog().Show({"INFO", "Saved.", {"OK"}}, [&](int b) { answers.push_back(10 + b); });
   e.Run(1);
-  gl::TextCache tc;
-  tc.SetLatinFont(gl::DefaultLatinFontPath());
-  ASSERT_TRUE(tc.Open(gl::DefaultFontPath(), err)) << err;
+  sdl::TtfRasterizer raster;
+  ASSERT_TRUE(raster.Open(sdl::DefaultFontPath(), sdl::DefaultLatinFontPath(), err)) << err;
+  gl::TextCache tc(raster);
   gl::DialogLayout L = gl::LayoutDialog(e.Dialog().OpenDialogs().back().content, w, h, tc);
   ASSERT_EQ(L.buttons.size(), 1u);
   // Window coordinates have their origin at the top left.

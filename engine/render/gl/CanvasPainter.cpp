@@ -1,5 +1,5 @@
 // Interface drawing: images with their fills and sprites, text labels, clipping by rectangle masks.
-#include "engine/sdl/CanvasPainter.h"
+#include "engine/render/gl/CanvasPainter.h"
 
 #include <algorithm>
 #include <cmath>

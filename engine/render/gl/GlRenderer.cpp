@@ -1,12 +1,12 @@
-// The windowed renderer's frame: world, colour correction, interface, dialogs, present.
-#include "engine/sdl/GlRenderer.h"
+// The OpenGL renderer's frame: world, colour correction, interface, dialogs, present.
+#include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/log/Log.h"
-#include "engine/sdl/WorldPainter.h"
+#include "engine/render/gl/GlRenderDevice.h"
+#include "engine/render/gl/WorldPainter.h"
 
 namespace engine::gl {
 
@@ -36,7 +36,7 @@ GLuint MakeRoundedTexture() {
 }
 }  // namespace
 
-GlRenderer::GlRenderer() = default;
+GlRenderer::GlRenderer(TextRasterizer& text) : text_(text) {}
 
 GlRenderer::~GlRenderer() {
   world_.reset();
@@ -53,13 +53,22 @@ bool GlRenderer::Init(std::string& error) {
   uSrc_ = glGetUniformLocation(postProgram_, "uSrc");
   glGenVertexArrays(1, &emptyVao_);
   rounded_ = MakeRoundedTexture();
-  std::string fontErr;
-  text_.SetLatinFont(DefaultLatinFontPath());
-  if (!text_.Open(DefaultFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
   world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
   if (!world_->Init(error)) return false;
   world_->desaturate = [this](int x, int y, int w, int h, float sat) { Desaturate(x, y, w, h, sat); };
   return true;
+}
+
+std::string GlRenderer::DeviceDescription() const {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+int GlRenderer::DialogButtonAt(float x, float y) const {
+  if (!hasDialog_) return -1;
+  for (size_t i = 0; i < dialog_.buttons.size(); ++i)
+    if (dialog_.buttons[i].Contains(x, y)) return static_cast<int>(i);
+  return -1;
 }
 
 void GlRenderer::Draw(Engine& engine, int width, int height) {
@@ -168,5 +177,7 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return true;
 }
+
+std::unique_ptr<RenderDevice> MakeGlRenderDevice(TextRasterizer& text) { return std::make_unique<GlRenderer>(text); }
 
 }  // namespace engine::gl

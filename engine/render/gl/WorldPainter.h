@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "engine/sdl/Batch2D.h"
-#include "engine/sdl/GlUtil.h"
-#include "engine/sdl/TextCache.h"
+#include "engine/render/gl/Batch2D.h"
+#include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/TextCache.h"
 
 namespace engine {
 class Engine;

@@ -1,7 +1,7 @@
 // 2D batching: one dynamic vertex buffer, one program, a draw per texture run.
-#include "engine/sdl/Batch2D.h"
+#include "engine/render/gl/Batch2D.h"
 
-#include "engine/sdl/GlUtil.h"
+#include "engine/render/gl/GlUtil.h"
 
 namespace engine::gl {
 

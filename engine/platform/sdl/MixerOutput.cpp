@@ -1,5 +1,5 @@
 // SDL2_mixer playback of generated clips.
-#include "engine/sdl/MixerOutput.h"
+#include "engine/platform/sdl/MixerOutput.h"
 
 #include <SDL2/SDL_mixer.h>
 

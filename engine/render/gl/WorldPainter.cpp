@@ -1,5 +1,5 @@
 // World drawing: cameras by depth, lit and fogged meshes in render-queue order, particles and trails.
-#include "engine/sdl/WorldPainter.h"
+#include "engine/render/gl/WorldPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/sdl/CanvasPainter.h"
+#include "engine/render/gl/CanvasPainter.h"
 
 namespace engine::gl {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/sdl/Batch2D.h"
-#include "engine/sdl/GlUtil.h"
-#include "engine/sdl/TextCache.h"
+#include "engine/render/gl/Batch2D.h"
+#include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/TextCache.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

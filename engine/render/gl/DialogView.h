@@ -1,4 +1,4 @@
-// How the windowed runtime shows the engine's dialogs: a dimmed screen, a rounded panel with the title, the
+// How the OpenGL renderer shows the engine's dialogs: a dimmed screen, a rounded panel with the title, the
 // message wrapped to the panel and one or two buttons. The same layout serves drawing and pointer answers.
 #pragma once
 #include <string>

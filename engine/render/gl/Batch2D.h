@@ -1,4 +1,4 @@
-// The 2D batcher of the windowed renderer: textured, tinted triangles in pixel space (origin bottom-left),
+// The 2D batcher of the OpenGL renderer: textured, tinted triangles in pixel space (origin bottom-left),
 // flushed whenever the texture changes. Interface images, text, dialogs and particles all go through it.
 #pragma once
 #include <epoxy/gl.h>

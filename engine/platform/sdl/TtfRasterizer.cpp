@@ -1,17 +1,14 @@
-// Text rendering through SDL2_ttf, one run per font.
-#include "engine/sdl/TextCache.h"
+// Text rasterising through SDL2_ttf, one run per font, every run on a shared baseline.
+#include "engine/platform/sdl/TtfRasterizer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 #include "engine/device/Device.h"
-#include "engine/sdl/GlUtil.h"
 
-namespace engine::gl {
+namespace engine::sdl {
 
 namespace {
 char32_t Decode(const std::string& s, size_t& i) {
@@ -41,13 +38,12 @@ std::string DefaultLatinFontPath() {
   return "";
 }
 
-TextCache::~TextCache() {
-  for (auto& [k, img] : images_) glDeleteTextures(1, &img.texture);
+TtfRasterizer::~TtfRasterizer() {
   if (fonts_.latin) TTF_CloseFont(fonts_.latin);
   if (fonts_.main) TTF_CloseFont(fonts_.main);
 }
 
-bool TextCache::Open(const std::string& fontPath, std::string& error) {
+bool TtfRasterizer::Open(const std::string& fontPath, const std::string& latinPath, std::string& error) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error = std::string("text rendering unavailable: ") + TTF_GetError();
     return false;
@@ -64,27 +60,18 @@ bool TextCache::Open(const std::string& fontPath, std::string& error) {
     error = "cannot open the font " + fontPath + ": " + TTF_GetError();
     return false;
   }
-  if (!latinPath_.empty()) {
-    if (auto latin = Files::ReadAll(latinPath_)) {
+  if (!latinPath.empty()) {
+    if (auto latin = Files::ReadAll(latinPath)) {
       latinData_ = std::move(*latin);
       fonts_.latin =
           TTF_OpenFontRW(SDL_RWFromConstMem(latinData_.data(), static_cast<int>(latinData_.size())), 1, 32);
     }
   }
   fontSize_ = 32;
-  path_ = fontPath;
   return true;
 }
 
-int TextCache::StepSize(int px) {
-  px = std::clamp(px, 4, 256);
-  if (px <= 18) return px;
-  if (px <= 36) return (px + 1) / 2 * 2;
-  if (px <= 72) return (px + 2) / 4 * 4;
-  return (px + 4) / 8 * 8;
-}
-
-const TextCache::Pair& TextCache::FontsOfSize(int px) {
+const TtfRasterizer::Pair& TtfRasterizer::FontsOfSize(int px) {
   px = std::clamp(px, 4, 256);
   if (px != fontSize_) {
     if (fonts_.main) TTF_SetFontSize(fonts_.main, px);
@@ -94,7 +81,7 @@ const TextCache::Pair& TextCache::FontsOfSize(int px) {
   return fonts_;
 }
 
-std::vector<std::pair<TTF_Font*, std::string>> TextCache::Runs(const std::string& text, const Pair& f) {
+std::vector<std::pair<TTF_Font*, std::string>> TtfRasterizer::Runs(const std::string& text, const Pair& f) {
   std::vector<std::pair<TTF_Font*, std::string>> runs;
   size_t i = 0;
   while (i < text.size()) {
@@ -110,38 +97,21 @@ std::vector<std::pair<TTF_Font*, std::string>> TextCache::Runs(const std::string
   return runs;
 }
 
-std::pair<int, int> TextCache::Measure(const std::string& text, int pixelSize) {
-  if (!IsOpen() || text.empty()) return {0, pixelSize};
-  const int step = StepSize(pixelSize);
-  auto key = std::make_pair(step, text);
-  auto it = extents_.find(key);
-  if (it == extents_.end()) {
-    const Pair& f = FontsOfSize(step);
-    Extent e;
-    for (auto& [font, run] : Runs(text, f)) {
-      int w = 0, h = 0;
-      if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) {
-        e.width += w;
-        e.height = std::max(e.height, h);
-      }
+std::pair<int, int> TtfRasterizer::Measure(const std::string& text, int pixelSize) {
+  int width = 0, height = 0;
+  if (!IsOpen()) return {0, 0};
+  for (auto& [font, run] : Runs(text, FontsOfSize(pixelSize))) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, run.c_str(), &w, &h) == 0) {
+      width += w;
+      height = std::max(height, h);
     }
-    it = extents_.emplace(std::move(key), e).first;
   }
-  it->second.lastUsed = frame_;
-  const int total = it->second.width, height = it->second.height;
-  const double k = static_cast<double>(pixelSize) / step;
-  return {static_cast<int>(std::lround(total * k)), height > 0 ? static_cast<int>(std::lround(height * k)) : pixelSize};
+  return {width, height};
 }
 
-const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
-  if (!IsOpen() || text.empty()) return nullptr;
-  pixelSize = StepSize(pixelSize);
-  auto key = std::make_pair(pixelSize, text);
-  auto it = images_.find(key);
-  if (it != images_.end()) {
-    it->second.lastUsed = frame_;
-    return &it->second;
-  }
+bool TtfRasterizer::Draw(const std::string& text, int pixelSize, TextBitmap& out) {
+  if (!IsOpen()) return false;
   const Pair& f = FontsOfSize(pixelSize);
   // Each run is drawn on a shared baseline: the tallest ascent decides where it lies.
   std::vector<SDL_Surface*> parts;
@@ -159,45 +129,25 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
     ascent = std::max(ascent, TTF_FontAscent(font));
     descent = std::max(descent, rgba->h - TTF_FontAscent(font));
   }
-  if (parts.empty()) return nullptr;
-  TextImage img;
-  img.width = width;
-  img.height = ascent + descent;
-  img.pixelSize = pixelSize;
-  img.lastUsed = frame_;
-  std::vector<std::uint8_t> px(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 4, 0);
+  if (parts.empty()) return false;
+  out.width = width;
+  out.height = ascent + descent;
+  out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
   int x = 0;
   for (size_t p = 0; p < parts.size(); ++p) {
     SDL_Surface* s = parts[p];
     int top = ascent - ascents[p];
-    for (int y = 0; y < s->h && top + y < img.height; ++y) {
+    for (int y = 0; y < s->h && top + y < out.height; ++y) {
       if (top + y < 0) continue;
       const auto* src = static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
-      auto* dst = px.data() + (static_cast<size_t>(top + y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4;
+      auto* dst =
+          out.rgba.data() + (static_cast<size_t>(top + y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4;
       std::copy_n(src, static_cast<size_t>(s->w) * 4, dst);
     }
     x += s->w;
     SDL_FreeSurface(s);
   }
-  img.texture = MakeClampedTexture(img.width, img.height, px.data());
-  return &images_.emplace(key, img).first->second;
+  return true;
 }
 
-void TextCache::EndFrame() {
-  ++frame_;
-  if (frame_ % 60 == 0)
-    for (auto it = extents_.begin(); it != extents_.end();) {
-      if (frame_ - it->second.lastUsed > 300) it = extents_.erase(it);
-      else ++it;
-    }
-  for (auto it = images_.begin(); it != images_.end();) {
-    if (frame_ - it->second.lastUsed > 300) {
-      glDeleteTextures(1, &it->second.texture);
-      it = images_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-}  // namespace engine::gl
+}  // namespace engine::sdl

@@ -1,5 +1,5 @@
 // OpenGL helpers: program linking, the texture cache and offscreen frames.
-#include "engine/sdl/GlUtil.h"
+#include "engine/render/gl/GlUtil.h"
 
 #include <vector>
 

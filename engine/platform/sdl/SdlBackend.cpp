@@ -1,13 +1,12 @@
-// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (libepoxy), vsync and a 60 frames per
-// second cap, high-DPI aware; mouse, touch and keyboard into the engine's input; focus and minimising into the
-// pause and focus notifications; F11 toggles full screen, F12 saves a screenshot into the data directory.
-// A build without SDL gets a backend that declines to start with a one-line reason.
-#include "engine/platform/Backend.h"
+// The SDL platform: an SDL2 window with an OpenGL 3.3 core context, vsync and a 60 frames per second cap,
+// high-DPI aware; mouse, touch and keyboard into the engine's input; focus and minimising into the pause and
+// focus notifications; the SDL2_mixer audio device; F11 toggles full screen, F12 saves a screenshot into the
+// data directory. Drawing is the render device's: the platform makes its context current and hands it the
+// SDL2_ttf text rasteriser.
+#include "engine/platform/sdl/SdlBackend.h"
 
-#ifdef VELMORA_HAVE_SDL
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <epoxy/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +21,11 @@
 #include "engine/device/Device.h"
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
-#include "engine/sdl/GlRenderer.h"
-#include "engine/sdl/MixerOutput.h"
+#include "engine/platform/sdl/MixerOutput.h"
+#include "engine/platform/sdl/TtfRasterizer.h"
+#include "engine/render/RenderDevice.h"
 
-namespace engine {
+namespace engine::sdl {
 
 namespace {
 
@@ -56,7 +56,8 @@ Key MapKey(SDL_Keycode k) {
 
 class SdlBackend : public Backend {
  public:
-  explicit SdlBackend(WindowOptions o) : opt_(std::move(o)) {}
+  SdlBackend(WindowOptions o, RenderDeviceFactory makeRenderer)
+      : opt_(std::move(o)), makeRenderer_(std::move(makeRenderer)) {}
   ~SdlBackend() override { Stop(); }
   const char* Name() const override { return "sdl"; }
   bool HasWindow() const override { return true; }
@@ -108,12 +109,19 @@ class SdlBackend : public Backend {
       SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(1) != 0)
       Log::Info("vsync unavailable; frames are paced by the 60 per second cap");
-    renderer_ = std::make_unique<gl::GlRenderer>();
+    text_ = std::make_unique<TtfRasterizer>();
+    std::string fontErr;
+    if (!text_->Open(DefaultFontPath(), DefaultLatinFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
+    renderer_ = makeRenderer_ ? makeRenderer_(*text_) : nullptr;
+    if (!renderer_) {
+      error = "renderer: none was given to the window";
+      return false;
+    }
     if (!renderer_->Init(error)) {
       error = "renderer: " + error;
       return false;
     }
-    Device::SetGraphicsDevice(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Device::SetGraphicsDevice(renderer_->DeviceDescription());
     UpdateSize();
     StartAudio(engine);
     SDL_StartTextInput();
@@ -123,6 +131,7 @@ class SdlBackend : public Backend {
 
   void Stop() override {
     renderer_.reset();
+    text_.reset();
     if (audioUp_) {
       // The mixer output must go before the device closes.
       if (engine_)
@@ -297,15 +306,11 @@ class SdlBackend : public Backend {
 
   // A dialog takes the pointer while it is open: a release over a button answers it.
   bool DialogPointer(Engine& engine, float wx, float wy, bool down) {
-    const gl::DialogLayout* L = renderer_ ? renderer_->TopDialogLayout() : nullptr;
-    if (!L || engine.Dialog().OpenDialogs().empty()) return false;
+    if (!renderer_ || !renderer_->DialogShown() || engine.Dialog().OpenDialogs().empty()) return false;
     if (!down) {
       Vec2 p = ToScreen(wx, wy);
-      for (size_t i = 0; i < L->buttons.size(); ++i)
-        if (L->buttons[i].Contains(p.x, p.y)) {
-          engine.Dialog().AnswerTop(static_cast<int>(i));
-          break;
-        }
+      int button = renderer_->DialogButtonAt(p.x, p.y);
+      if (button >= 0) engine.Dialog().AnswerTop(button);
     }
     return true;
   }
@@ -365,7 +370,9 @@ class SdlBackend : public Backend {
   Engine* engine_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
-  std::unique_ptr<gl::GlRenderer> renderer_;
+  RenderDeviceFactory makeRenderer_;
+  std::unique_ptr<TtfRasterizer> text_;
+  std::unique_ptr<RenderDevice> renderer_;
   bool sdlUp_ = false, audioUp_ = false, wantShot_ = false;
   int drawW_ = 0, drawH_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
@@ -375,28 +382,8 @@ class SdlBackend : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options) {
-  return std::make_unique<SdlBackend>(options);
+std::unique_ptr<Backend> MakeSdlBackend(const WindowOptions& options, RenderDeviceFactory makeRenderer) {
+  return std::make_unique<SdlBackend>(options, std::move(makeRenderer));
 }
 
-}  // namespace engine
-
-#else  // no SDL in this build
-
-namespace engine {
-namespace {
-class NoWindowBackend : public Backend {
- public:
-  const char* Name() const override { return "none"; }
-  bool Start(Engine&, std::string& error) override {
-    error = "this build has no window support; run with --headless";
-    return false;
-  }
-  bool PollEvents(Engine&) override { return false; }
-  double FrameDuration() override { return 1.0 / 60.0; }
-};
-}  // namespace
-std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions&) { return std::make_unique<NoWindowBackend>(); }
-}  // namespace engine
-
-#endif
+}  // namespace engine::sdl

@@ -1,4 +1,4 @@
-// Small OpenGL 3.3 helpers of the windowed renderer: shader programs, textures uploaded from engine textures
+// Small helpers of the OpenGL 3.3 renderer: shader programs, textures uploaded from engine textures
 // (re-uploaded only when their version changes) and the offscreen frame the scene is drawn into.
 #pragma once
 #include <epoxy/gl.h>

@@ -1,4 +1,4 @@
-// The sound output of the windowed runtime: generated clips played through SDL2_mixer, one mixer channel per
+// The SDL platform's audio device: generated clips played through SDL2_mixer, one mixer channel per
 // playing source. Clips are converted once to the device's format and kept while the output lives.
 #pragma once
 #include <cstdint>

@@ -1,9 +1,9 @@
 // Dialog layout and line wrapping.
-#include "engine/sdl/DialogView.h"
+#include "engine/render/gl/DialogView.h"
 
 #include <algorithm>
 
-#include "engine/sdl/TextCache.h"
+#include "engine/render/gl/TextCache.h"
 
 namespace engine::gl {
 

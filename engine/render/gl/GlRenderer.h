@@ -1,0 +1,56 @@
+// The OpenGL 3.3 renderer: draws what the engine's models hold into an offscreen frame (the world through each
+// camera by depth, then the colour correction, then the screen-space interface and the dialogs) and shows it.
+// The last frame stays readable for screenshots. It expects the platform to have made a 3.3 core context
+// current before Init.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+#include "engine/render/gl/Batch2D.h"
+#include "engine/render/gl/DialogView.h"
+#include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/TextCache.h"
+
+namespace engine::gl {
+
+class WorldPainter;
+
+class GlRenderer : public RenderDevice {
+ public:
+  explicit GlRenderer(TextRasterizer& text);
+  ~GlRenderer() override;
+  const char* Name() const override { return "gl"; }
+  bool Init(std::string& error) override;
+  std::string DeviceDescription() const override;
+  void Draw(Engine& engine, int width, int height) override;
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  bool DialogShown() const override { return hasDialog_; }
+  int DialogButtonAt(float x, float y) const override;
+  // Draw calls of the last frame (batching figures).
+  int DrawCalls() const { return drawCalls_; }
+
+ private:
+  void Saturate(GLuint source, float saturation);
+  void PostPass(float saturation);
+  void Desaturate(int x, int y, int w, int h, float saturation);
+  void DrawDialogs(Engine& engine);
+  void Present();
+
+  TextureCache textures_;
+  TextCache text_;
+  Batch2D batch_;
+  Frame scene_, final_, temp_;
+  GLuint postProgram_ = 0, emptyVao_ = 0;
+  GLint uSat_ = -1, uSrc_ = -1;
+  GLuint rounded_ = 0;
+  std::unique_ptr<WorldPainter> world_;
+  DialogLayout dialog_;
+  bool hasDialog_ = false;
+  int width_ = 0, height_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace engine::gl

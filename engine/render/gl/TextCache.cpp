@@ -1,0 +1,75 @@
+// The renderer's text textures and measured lines, both kept at stepped sizes and freed when unused.
+#include "engine/render/gl/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl/GlUtil.h"
+
+namespace engine::gl {
+
+TextCache::~TextCache() {
+  for (auto& [k, img] : images_) glDeleteTextures(1, &img.texture);
+}
+
+int TextCache::StepSize(int px) {
+  px = std::clamp(px, 4, 256);
+  if (px <= 18) return px;
+  if (px <= 36) return (px + 1) / 2 * 2;
+  if (px <= 72) return (px + 2) / 4 * 4;
+  return (px + 4) / 8 * 8;
+}
+
+std::pair<int, int> TextCache::Measure(const std::string& text, int pixelSize) {
+  if (!IsOpen() || text.empty()) return {0, pixelSize};
+  const int step = StepSize(pixelSize);
+  auto key = std::make_pair(step, text);
+  auto it = extents_.find(key);
+  if (it == extents_.end()) {
+    auto [w, h] = raster_.Measure(text, step);
+    it = extents_.emplace(std::move(key), Extent{w, h, 0}).first;
+  }
+  it->second.lastUsed = frame_;
+  const int total = it->second.width, height = it->second.height;
+  const double k = static_cast<double>(pixelSize) / step;
+  return {static_cast<int>(std::lround(total * k)), height > 0 ? static_cast<int>(std::lround(height * k)) : pixelSize};
+}
+
+const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
+  if (!IsOpen() || text.empty()) return nullptr;
+  pixelSize = StepSize(pixelSize);
+  auto key = std::make_pair(pixelSize, text);
+  auto it = images_.find(key);
+  if (it != images_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TextBitmap bitmap;
+  if (!raster_.Draw(text, pixelSize, bitmap)) return nullptr;
+  TextImage img;
+  img.width = bitmap.width;
+  img.height = bitmap.height;
+  img.pixelSize = pixelSize;
+  img.lastUsed = frame_;
+  img.texture = MakeClampedTexture(img.width, img.height, bitmap.rgba.data());
+  return &images_.emplace(key, img).first->second;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 == 0)
+    for (auto it = extents_.begin(); it != extents_.end();) {
+      if (frame_ - it->second.lastUsed > 300) it = extents_.erase(it);
+      else ++it;
+    }
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (frame_ - it->second.lastUsed > 300) {
+      glDeleteTextures(1, &it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine::gl

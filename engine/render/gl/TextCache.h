@@ -1,0 +1,48 @@
+// Text for the OpenGL renderer: each distinct (text, pixel size) is drawn once by the platform's text
+// rasteriser and uploaded into a white texture that draws tinted; entries unused for a while are freed.
+// Sizes are rounded to a few steps so that animated labels do not draw a line per frame.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/render/TextRaster.h"
+
+namespace engine::gl {
+
+struct TextImage {
+  GLuint texture = 0;
+  int width = 0, height = 0;
+  int pixelSize = 0;  // the size it was drawn at: a draw at another size scales it by size / pixelSize
+  std::int64_t lastUsed = 0;
+};
+
+class TextCache {
+ public:
+  explicit TextCache(TextRasterizer& raster) : raster_(raster) {}
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+  bool IsOpen() const { return raster_.IsOpen(); }
+  // The text drawn at a size near pixelSize; scale it by pixelSize / image->pixelSize.
+  const TextImage* Get(const std::string& text, int pixelSize);
+  static int StepSize(int pixelSize);
+  // Width and height in pixels of one line of text.
+  std::pair<int, int> Measure(const std::string& text, int pixelSize);
+  void EndFrame();
+
+ private:
+  struct Extent {
+    int width = 0, height = 0;
+    std::int64_t lastUsed = 0;
+  };
+  TextRasterizer& raster_;
+  std::map<std::pair<int, std::string>, TextImage> images_;
+  std::map<std::pair<int, std::string>, Extent> extents_;  // measured lines, at the stepped size
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace engine::gl
