@@ -133,7 +133,8 @@ void Autopilot::Frame() {
   if (CloseAdsAndDialogs()) return;
   // After the results paid (or the revive was declined) the race ends once a fresh menu is up.
   if (phase_ == Phase::Reload) {
-    if (phaseFrames_ > 60 * 20) Fail("race " + std::to_string(race_) + ": the menu does not come back after the payout");
+    if (phaseFrames_ > 60 * 20)
+      Fail("race " + std::to_string(race_) + ": the menu does not come back after the payout");
     if (endedKernel_.Get() || k->Gc != GameCondition::main) return;
     EndRace();
     if (done_) return;

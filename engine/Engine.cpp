@@ -178,7 +178,8 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    RunCallList(kFixedList, kNoFixedUpdate, [this](Behaviour* b) { Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
+    RunCallList(kFixedList, kNoFixedUpdate,
+                [this](Behaviour* b) { Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep();
     time_.inFixedStep = false;
     time_.fixedStepCount++;

@@ -399,7 +399,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Verdict Classify(const Proxy& a, const Proxy& b) const {
     using K = Collider::ShapeKind;
     const K ka = a.c3->Kind(), kb = b.c3->Kind();
-    if (ka == K::Sphere && kb == K::Sphere) return shapes::ByGap(Vec3::Distance(a.center, b.center) - (a.radius + b.radius));
+    if (ka == K::Sphere && kb == K::Sphere)
+      return shapes::ByGap(Vec3::Distance(a.center, b.center) - (a.radius + b.radius));
     if (ka == K::Sphere && kb == K::Box) return shapes::SphereBox(a.center, a.radius, ViewOf(b));
     if (ka == K::Box && kb == K::Sphere) return shapes::SphereBox(b.center, b.radius, ViewOf(a));
     if (ka == K::Box && kb == K::Box) return shapes::BoxBox(ViewOf(a), ViewOf(b));
@@ -411,7 +412,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Verdict CapsuleAgainst(const Proxy& cap, const Proxy& o) const {
     const Vec3 half = shapes::AxisOf(cap.rotation, cap.axis) * cap.halfSegment;
     const Vec3 p0 = cap.center - half, p1 = cap.center + half;
-    if (o.c3->Kind() == Collider::ShapeKind::Sphere) return shapes::CapsuleSphere(p0, p1, cap.radius, o.center, o.radius);
+    if (o.c3->Kind() == Collider::ShapeKind::Sphere)
+      return shapes::CapsuleSphere(p0, p1, cap.radius, o.center, o.radius);
     return shapes::CapsuleBox(p0, p1, cap.radius, ViewOf(o));
   }
 
@@ -672,7 +674,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     for (std::uint64_t m = trees.Filled() & kMoving; m; m &= m - 1) trees.Fresh(std::countr_zero(m));
     for (std::uint64_t m = trees.Filled() & kMoving; m; m &= m - 1) {
       const int i = std::countr_zero(m);
-      for (std::uint64_t o = trees.Filled() & ~kMoving; o; o &= o - 1) trees.OverlappingPairs(i, std::countr_zero(o), test);
+      for (std::uint64_t o = trees.Filled() & ~kMoving; o; o &= o - 1)
+        trees.OverlappingPairs(i, std::countr_zero(o), test);
       for (std::uint64_t o = m; o; o &= o - 1) trees.OverlappingPairs(i, std::countr_zero(o), test);
     }
 
