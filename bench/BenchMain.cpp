@@ -3,28 +3,33 @@
 // reports an error (an allocation in a frame that must allocate nothing, a race that did not finish) makes
 // the binary exit with status 1, and `make bench` fails with it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
-class CountingReporter : public benchmark::ConsoleReporter {
+// The library's own display (whatever --benchmark_format asks for), counting the runs that reported an error.
+class ErrorCounter : public benchmark::BenchmarkReporter {
  public:
-  using benchmark::ConsoleReporter::ConsoleReporter;
+  ErrorCounter() : display_(benchmark::CreateDefaultDisplayReporter()) {}
+  bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.error_occurred) ++failed;
-    ConsoleReporter::ReportRuns(runs);
+    display_->ReportRuns(runs);
   }
+  void Finalize() override { display_->Finalize(); }
   int failed = 0;
+
+ private:
+  std::unique_ptr<benchmark::BenchmarkReporter> display_;
 };
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  CountingReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                  : benchmark::ConsoleReporter::OO_Tabular);
+  ErrorCounter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   if (reporter.failed > 0) {

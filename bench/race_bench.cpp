@@ -14,6 +14,7 @@
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "framework/platform/KXInterface.h"
 #include "game/race/GameKernel.h"
 #include "scenes/Boot.h"
 
@@ -51,6 +52,7 @@ struct Race {
     engine = std::make_unique<engine::Engine>(cfg);
     std::string why;
     engine->Start(why);
+    KXInterface::SetInstanceForTests(nullptr);  // each race stands for a process of its own
     scenes::Boot(*engine, {}, why);
     pilot = std::make_unique<app::Autopilot>(
         *engine, 1, kSeed, [this](const std::string& line) { result = line; }, [](const std::string&) {});

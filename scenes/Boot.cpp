@@ -13,11 +13,9 @@ bool Boot(engine::Engine& engine, const BootOptions& o, std::string& error) {
   RegisterAll(engine);
   KXLang::RegisterPackagedTable(engine.Res());
   RegisterAdCanvases(engine.Res());
-  // Chosen before anything asks for an ad.
-  if (o.ads && !KXInterface::UseBinding(*o.ads)) {
-    error = "unknown ad binding '" + *o.ads + "'";
-    return false;
-  }
+  // Chosen before anything asks for an ad. A process binds once: a later boot in the same process (the
+  // command line run again in-process) keeps the first binding, and the binding logs that it refused.
+  if (o.ads) KXInterface::UseBinding(*o.ads);
   if (o.lang == "en" || o.lang == "cn" || o.lang == "tw") {
     KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
   } else if (o.lang != "auto") {

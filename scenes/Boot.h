@@ -25,7 +25,7 @@ inline const BootOptions kRegisterOnly{std::nullopt, "auto", "", false};
 
 // Registers every scene builder, template and packaged resource of the game (the language table and the ad
 // canvases included), binds the ads and the language, and loads the first scene. False with a one-line
-// reason when the binding or the scene is unknown.
+// reason when the language or the scene is unknown.
 bool Boot(engine::Engine& engine, const BootOptions& options, std::string& error);
 
 }  // namespace scenes

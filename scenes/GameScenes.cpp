@@ -30,6 +30,11 @@ const AllTemplates& RegisterTemplates(engine::Resources& res) {
     root.AddBehaviour<engine::UIRect>()->SetSizeDelta({28, 36});
     root.AddBehaviour<engine::Image>()->sprite = art::Get().markerAI;
   });
+  // A page view's indicator dot: white, so that the view's own colours tint it.
+  res.AddTemplate("KXIndicator", [](engine::SceneObject& root) {
+    root.AddBehaviour<engine::UIRect>()->SetSizeDelta({20, 20});
+    root.AddBehaviour<engine::Image>()->sprite = art::Get().disc;
+  });
   return done[&res] = std::move(all);
 }
 

@@ -65,6 +65,11 @@ class Behaviour {
   virtual void LateUpdate() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  // The engine delivers a contact here, with `own`, the collider of this object or of its body that met
+  // `other`: a body's root hears every collider of the body, and a behaviour that must tell them apart (a
+  // racer's capsule from its bump boxes) overrides these. By default the contact goes on to OnTriggerEnter.
+  virtual void OnTriggerContact(Collider* /*own*/, Collider* other) { OnTriggerEnter(other); }
+  virtual void OnTriggerContact2D(Collider2D* /*own*/, Collider2D* other) { OnTriggerEnter2D(other); }
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnMessage(std::string_view /*message*/, const std::any& /*arg*/) {}

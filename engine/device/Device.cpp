@@ -96,17 +96,28 @@ std::string Device::DefaultDataDir() {
   return "./velmora-data";
 }
 
+namespace {
+// The directory as an absolute path, taken against the working directory of the moment it is set: the
+// framework writes only to absolute paths, and a later change of directory must not move the saves.
+std::string Absolute(std::string dir) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(dir, ec);
+  if (!ec) dir = p.lexically_normal().string();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+}  // namespace
+
 const std::string& Device::DataDir() {
   std::lock_guard<std::mutex> l(gMu);
-  if (gDataDir.empty()) gDataDir = DefaultDataDir();
+  if (gDataDir.empty()) gDataDir = Absolute(DefaultDataDir());
   Files::MakeDirs(gDataDir);
   return gDataDir;
 }
 
 void Device::SetDataDir(std::string dir) {
   std::lock_guard<std::mutex> l(gMu);
-  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  gDataDir = std::move(dir);
+  gDataDir = dir.empty() ? dir : Absolute(std::move(dir));
 }
 
 std::string Device::DataPath(std::string_view fileName) { return DataDir() + "/" + std::string(fileName); }

@@ -24,7 +24,8 @@ class Device {
   static int SystemMemoryMB();
   static std::string DeviceId();
 
-  // Where saves live; created on first use.
+  // Where saves live, always an absolute path (a relative one is taken from the working directory when it is
+  // set); created on first use.
   static const std::string& DataDir();
   static void SetDataDir(std::string dir);
   static std::string DefaultDataDir();

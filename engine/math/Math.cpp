@@ -10,6 +10,118 @@ Vec3 Vec3::MoveTowards(Vec3 cur, Vec3 target, float maxDelta) {
   return cur + d / len * maxDelta;
 }
 
+namespace {
+// The decay of a critically damped spring over x = omega * dt, by its Taylor polynomial.
+float DampDecay(float x) { return 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x); }
+}  // namespace
+
+float mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.f / smoothTime;
+  const float decay = DampDecay(omega * dt);
+  const float goal = target;
+  float change = current - target;
+  const float maxChange = maxSpeed * smoothTime;
+  if (std::fabs(change) > maxChange) {
+    change = std::copysign(maxChange, change);
+    target = current - change;
+  }
+  const float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  float out = target + (change + temp) * decay;
+  if ((goal - current > 0) == (out > goal)) {
+    out = goal;
+    velocity = 0;
+  }
+  return out;
+}
+
+Vec2 Vec2::SmoothDamp(Vec2 cur, Vec2 target, Vec2& velocity, float smoothTime, float maxSpeed, float dt) {
+  Vec3 v = velocity;
+  Vec3 out = Vec3::SmoothDamp(cur, target, v, smoothTime, maxSpeed, dt);
+  velocity = v.XY();
+  return out.XY();
+}
+
+Vec3 Vec3::SmoothDamp(Vec3 cur, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  const float omega = 2.f / smoothTime;
+  const float decay = DampDecay(omega * dt);
+  const Vec3 goal = target;
+  Vec3 change = cur - target;
+  const float maxChange = maxSpeed * smoothTime;
+  const float len = change.Length();
+  if (len > maxChange) {
+    change = change / len * maxChange;
+    target = cur - change;
+  }
+  const Vec3 temp = (velocity + change * omega) * dt;
+  velocity = (velocity - temp * omega) * decay;
+  Vec3 out = target + (change + temp) * decay;
+  // Past the goal: stop on it.
+  if (Dot(goal - cur, out - goal) > 0) {
+    out = goal;
+    velocity = {};
+  }
+  return out;
+}
+
+Vec2 Vec2::MoveTowards(Vec2 cur, Vec2 target, float maxDelta) {
+  Vec2 d = target - cur;
+  float len = d.Length();
+  if (len <= maxDelta || len == 0) return target;
+  return cur + d / len * maxDelta;
+}
+
+float Vec2::Angle(Vec2 a, Vec2 b) { return Vec3::Angle(a, b); }
+
+float Vec2::SignedAngle(Vec2 from, Vec2 to) {
+  float a = Angle(from, to);
+  return from.x * to.y - from.y * to.x < 0 ? -a : a;
+}
+
+Vec2 Vec2::ClampMagnitude(Vec2 v, float maxLength) {
+  float sq = v.SqrLength();
+  if (sq <= maxLength * maxLength) return v;
+  return v / std::sqrt(sq) * maxLength;
+}
+
+Vec3 Vec3::ClampMagnitude(Vec3 v, float maxLength) {
+  float sq = v.SqrLength();
+  if (sq <= maxLength * maxLength) return v;
+  return v / std::sqrt(sq) * maxLength;
+}
+
+Vec3 Vec3::Project(Vec3 v, Vec3 onNormal) {
+  float sq = onNormal.SqrLength();
+  if (sq < 1e-15f) return {};
+  return onNormal * (Dot(v, onNormal) / sq);
+}
+
+float Vec3::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
+  float a = Angle(from, to);
+  return Dot(axis, Cross(from, to)) < 0 ? -a : a;
+}
+
+Vec3 Vec3::RotateTowards(Vec3 cur, Vec3 target, float maxRadians, float maxMagnitudeDelta) {
+  const float lenA = cur.Length(), lenB = target.Length();
+  if (lenA < 1e-6f || lenB < 1e-6f) return MoveTowards(cur, target, maxMagnitudeDelta);
+  const Vec3 a = cur / lenA, b = target / lenB;
+  const float angle = std::acos(std::clamp(Dot(a, b), -1.f, 1.f));
+  const float len = mathf::MoveTowards(lenA, lenB, maxMagnitudeDelta);
+  if (angle <= maxRadians || angle < 1e-6f) return b * len;
+  Vec3 axis = Cross(a, b);
+  if (axis.SqrLength() < 1e-12f) {
+    // Opposite: any axis square to a will do; take the one furthest from lying along a.
+    axis = Cross(a, std::fabs(a.x) < 0.9f ? Right() : Up());
+  }
+  axis = axis.Normalized();
+  const float c = std::cos(maxRadians), s = std::sin(maxRadians);
+  // Rodrigues' rotation of a about the unit axis (a is square to it).
+  const Vec3 dir = a * c + Cross(axis, a) * s;
+  return dir.Normalized() * len;
+}
+
 float Vec3::Angle(Vec3 a, Vec3 b) {
   float denom = std::sqrt(a.SqrLength() * b.SqrLength());
   if (denom < 1e-15f) return 0;

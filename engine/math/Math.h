@@ -34,6 +34,18 @@ struct Vec2 {
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
   static Vec2 Lerp(Vec2 a, Vec2 b, float t) { t = std::clamp(t, 0.f, 1.f); return a + (b - a) * t; }
   static Vec2 LerpUnclamped(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+  static Vec2 MoveTowards(Vec2 cur, Vec2 target, float maxDelta);
+  // Unsigned angle in degrees, 0 to 180 (0 when either vector has no length).
+  static float Angle(Vec2 a, Vec2 b);
+  // The angle from `from` to `to` in degrees, positive counter-clockwise, -180 to 180.
+  static float SignedAngle(Vec2 from, Vec2 to);
+  static Vec2 ClampMagnitude(Vec2 v, float maxLength);
+  // Reflection at the line whose normal is `normal` (taken as given: pass a unit normal).
+  static Vec2 Reflect(Vec2 dir, Vec2 normal) { return dir - normal * (2.f * Dot(dir, normal)); }
+  // Equal within 1e-5 in distance: for positions that went through arithmetic.
+  static bool Approximately(Vec2 a, Vec2 b) { return (a - b).SqrLength() < 1e-10f; }
+  // Critically damped smoothing towards target; see mathf::SmoothDamp.
+  static Vec2 SmoothDamp(Vec2 cur, Vec2 target, Vec2& velocity, float smoothTime, float maxSpeed, float dt);
   static constexpr Vec2 Zero() { return {0, 0}; }
   static constexpr Vec2 One() { return {1, 1}; }
 };
@@ -64,7 +76,20 @@ struct Vec3 {
   static Vec3 Lerp(Vec3 a, Vec3 b, float t) { t = std::clamp(t, 0.f, 1.f); return a + (b - a) * t; }
   static Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
   static Vec3 MoveTowards(Vec3 cur, Vec3 target, float maxDelta);
+  // Unsigned angle in degrees, 0 to 180 (0 when either vector has no length).
   static float Angle(Vec3 a, Vec3 b);
+  // The angle from `from` to `to` in degrees, signed by which side of the plane through them `axis` lies on.
+  static float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
+  static Vec3 ClampMagnitude(Vec3 v, float maxLength);
+  // Reflection at the plane whose normal is `normal` (taken as given: pass a unit normal).
+  static Vec3 Reflect(Vec3 dir, Vec3 normal) { return dir - normal * (2.f * Dot(dir, normal)); }
+  // The part of v along onNormal (zero when onNormal has no length).
+  static Vec3 Project(Vec3 v, Vec3 onNormal);
+  // Turns `cur` towards `target` by at most maxRadians and changes its length towards the target's by at
+  // most maxMagnitudeDelta. Opposite vectors turn about some axis square to them.
+  static Vec3 RotateTowards(Vec3 cur, Vec3 target, float maxRadians, float maxMagnitudeDelta);
+  static bool Approximately(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+  static Vec3 SmoothDamp(Vec3 cur, Vec3 target, Vec3& velocity, float smoothTime, float maxSpeed, float dt);
   static constexpr Vec3 Zero() { return {0, 0, 0}; }
   static constexpr Vec3 One() { return {1, 1, 1}; }
   static constexpr Vec3 Up() { return {0, 1, 0}; }
@@ -215,6 +240,9 @@ inline float WrapAngle(float deg) {
   return deg;
 }
 inline float DeltaAngle(float cur, float target) { return WrapAngle(target - cur); }
+// A critically damped spring from current towards target that reaches it in about smoothTime seconds, never
+// faster than maxSpeed, and never overshoots. `velocity` is carried from call to call.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float dt);
 inline bool Approximately(float a, float b) {
   return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * kEpsilon);
 }

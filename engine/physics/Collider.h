@@ -119,7 +119,8 @@ class BoxCollider2D final : public Collider2D {
 };
 
 // Marks its object as the root of one body (a racer): the behaviours on this object receive the contacts of
-// every collider on it and its descendants, and contacts between colliders of the same body are not reported.
+// every collider on it and its descendants, each told which of those colliders it was (OnTriggerContact),
+// and contacts between colliders of the same body are not reported.
 class PhysicsBody final : public Behaviour {
  public:
   ~PhysicsBody() override;

@@ -753,17 +753,18 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     heldSlots.clear();
   }
 
-  // Tells the collider's object, and the root of its body when that is another object, that `other` touched.
+  // Tells the collider's object, and the root of its body when that is another object, that `other` touched
+  // it; each receiver learns which of its own colliders it was.
   void DeliverSide(int slot, std::uint32_t gen, int other, std::uint32_t otherGen) {
     if (!Live(slot, gen) || !Live(other, otherGen)) return;
     SceneObject* obj = proxies[slot].owner->Object();
-    DeliverTo(obj, other, otherGen);
+    DeliverTo(obj, slot, gen, other, otherGen);
     if (!Live(slot, gen) || !Live(other, otherGen)) return;
     SceneObject* root = proxies[slot].bodyRoot;
-    if (root && root != obj && !root->IsDestroyed()) DeliverTo(root, other, otherGen);
+    if (root && root != obj && !root->IsDestroyed()) DeliverTo(root, slot, gen, other, otherGen);
   }
 
-  void DeliverTo(SceneObject* obj, int other, std::uint32_t otherGen) {
+  void DeliverTo(SceneObject* obj, int slot, std::uint32_t gen, int other, std::uint32_t otherGen) {
     // Callbacks may add or destroy behaviours: take the list first and check each before its call.
     receivers.clear();
     for (size_t i = 0; i < obj->BehaviourCount(); ++i) receivers.emplace_back(obj->BehaviourAt(i));
@@ -771,14 +772,18 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     for (size_t i = 0; i < receivers.size(); ++i) {
       Behaviour* b = receivers[i].Get();
       if (!b || !b->IsAwake() || !b->IsActiveAndEnabled()) continue;
-      if (!Live(other, otherGen)) return;
+      // A collider switched off or destroyed by an earlier receiver takes its contact with it.
+      if (!Live(slot, gen) || !Live(other, otherGen)) return;
+      const Proxy& own = proxies[slot];
       const Proxy& o = proxies[other];
       if (o.c3) {
+        Collider* mine = own.c3;
         Collider* c = o.c3;
-        eng.Guard(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(c); });
+        eng.Guard(b, "OnTriggerEnter", [&] { b->OnTriggerContact(mine, c); });
       } else {
+        Collider2D* mine = own.c2;
         Collider2D* c = o.c2;
-        eng.Guard(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(c); });
+        eng.Guard(b, "OnTriggerEnter2D", [&] { b->OnTriggerContact2D(mine, c); });
       }
     }
     receivers.clear();

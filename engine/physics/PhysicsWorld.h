@@ -35,7 +35,8 @@ class PhysicsWorld final : public System {
 
   int Order() const override { return 0; }
   // Places moved colliders, finds the pairs that began to touch (swept over the distance each collider moved
-  // since the last step) and calls OnTriggerEnter / OnTriggerEnter2D on both sides.
+  // since the last step) and calls OnTriggerContact / OnTriggerContact2D on both sides, each with its own
+  // collider of the pair.
   void FixedStep() override;
 
   // The nearest 3D collider on a layer in `layerMask` that the ray meets within `maxDistance`.

@@ -44,6 +44,8 @@ struct Sprite {
   TextureRef texture;
   float x = 0, y = 0, w = 0, h = 0;  // pixel rectangle in the texture
   Vec2 pivot{0.5f, 0.5f};
+  // Placed in a shared atlas texture with other pictures: its own source texture's size is not the atlas's.
+  bool packed = false;
   float Width() const { return w > 0 ? w : (texture ? static_cast<float>(texture->width) : 0.f); }
   float Height() const { return h > 0 ? h : (texture ? static_cast<float>(texture->height) : 0.f); }
 };

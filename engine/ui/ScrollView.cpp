@@ -2,6 +2,7 @@
 #include "engine/ui/ScrollView.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -11,23 +12,6 @@ namespace engine {
 namespace {
 float& At(Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vec2& v, int axis) { return axis == 0 ? v.x : v.y; }
-
-// A critically damped spring towards target; speed is carried between calls.
-float SmoothDamp(float current, float target, float& speed, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2.f / smoothTime;
-  float x = omega * dt;
-  float e = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (speed + omega * change) * dt;
-  speed = (speed - omega * temp) * e;
-  float out = target + (change + temp) * e;
-  if ((target - current > 0) == (out > target)) {
-    out = target;
-    speed = dt > 0 ? (out - target) / dt : 0;
-  }
-  return out;
-}
 
 // How far a drag past the end actually moves the content: less and less the further it goes.
 float RubberDelta(float over, float viewSize) {
@@ -168,7 +152,8 @@ void ScrollView::LateUpdate() {
     for (int a = 0; a < 2; ++a) {
       if (movementType == ScrollMovement::Elastic && At(offset, a) != 0) {
         float speed = At(velocity, a);
-        At(pos, a) = SmoothDamp(At(anchored, a), At(anchored, a) + At(offset, a), speed, elasticity, dt);
+        At(pos, a) = mathf::SmoothDamp(At(anchored, a), At(anchored, a) + At(offset, a), speed, elasticity,
+                                       std::numeric_limits<float>::infinity(), dt);
         if (std::fabs(speed) < 1) speed = 0;
         At(velocity, a) = speed;
       } else if (inertia) {

@@ -48,6 +48,17 @@ class KXEnum {
     KXLog::LogError("KXEnum.EnumFromString", msg);
     throw KXEnumError(msg);
   }
+  // The value named `s` without regard to case, names only (no number, no surrounding white space); false
+  // when there is none.
+  template <class E>
+  static bool TryEnumFromName(std::string_view s, E& out) {
+    for (auto& [v, name] : KXEnumTraits<E>::kEntries)
+      if (EqualsNoCase(name, s)) {
+        out = v;
+        return true;
+      }
+    return false;
+  }
   // Whether `s` is exactly (case-sensitive) one of the names.
   template <class E>
   static bool HasEnumFromString(std::string_view s) {

@@ -45,6 +45,29 @@ std::string_view TrimEnd(std::string_view s) {
 }
 std::string_view Trim(std::string_view s) { return TrimEnd(TrimStart(s)); }
 
+// Bytes of the UTF-8 character that starts at s[i]: its lead byte and the continuation bytes that follow
+// (a stray byte counts as one character).
+size_t CharLength(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  size_t len = 1;
+  while (len < n && i + len < s.size() && (static_cast<unsigned char>(s[i + len]) & 0xC0) == 0x80) ++len;
+  return len;
+}
+
+// The number of characters in s and, when it has one, whether its second character is c.
+size_t CharCount(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); i += CharLength(s, i)) ++n;
+  return n;
+}
+bool SecondCharIs(std::string_view s, char c) {
+  if (s.empty()) return false;
+  size_t i = CharLength(s, 0);
+  return i < s.size() && s[i] == c && CharLength(s, i) == 1;
+}
+
+// A backslash and the character after it, a whole character however many bytes it takes, become one.
 std::string Unescape(std::string_view s, std::string_view line) {
   std::string out;
   out.reserve(s.size());
@@ -56,6 +79,7 @@ std::string Unescape(std::string_view s, std::string_view line) {
     if (i + 1 >= s.size()) throw KXIniError("INI转义字符\\在末尾: " + std::string(line));
     char n = s[++i];
     out.push_back(n == 'n' ? '\n' : n == '@' ? ' ' : '\\');
+    i += CharLength(s, i) - 1;
   }
   return out;
 }
@@ -139,7 +163,8 @@ void KXIni::OpenFromSaveDir(const std::string& path) { OpenFromFullPath(engine::
 void KXIni::WriteToSaveDir(const std::string& path) { WriteToFullPath(engine::Device::DataDir() + "/" + path); }
 
 void KXIni::WriteToFullPath(const std::string& path) {
-  bool absolute = (path.size() >= 2 && path[0] == '/') || (path.size() >= 4 && path[1] == ':');
+  const size_t chars = CharCount(path);
+  bool absolute = (chars >= 2 && path[0] == '/') || (chars >= 4 && SecondCharIs(path, ':'));
   if (!absolute) return;
   std::string data(KXString::kUtf8Bom);
   data += ToString();

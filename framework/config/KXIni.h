@@ -144,10 +144,15 @@ class KXIni {
   float GetFloat(std::string_view SectionName, std::string_view Key, float DefaultValue) const;
   float GetFloat(std::string_view Key, float DefaultValue) const { return GetFloat(DEFAULT_SECTION, Key, DefaultValue); }
   KXBytes GetBytes(std::string_view SectionName, std::string_view Key, const KXBytes& DefaultValue = {}) const;
-  KXBytes GetBytes(std::string_view Key) const { return GetBytes(DEFAULT_SECTION, Key); }
+  KXBytes GetBytes(std::string_view Key, const KXBytes& DefaultValue = {}) const {
+    return GetBytes(DEFAULT_SECTION, Key, DefaultValue);
+  }
   engine::DateTime GetDateTime(std::string_view SectionName, std::string_view Key,
                                engine::DateTime DefaultValue = engine::DateTime::MinValue()) const;
-  engine::DateTime GetDateTime(std::string_view Key) const { return GetDateTime(DEFAULT_SECTION, Key); }
+  engine::DateTime GetDateTime(std::string_view Key,
+                               engine::DateTime DefaultValue = engine::DateTime::MinValue()) const {
+    return GetDateTime(DEFAULT_SECTION, Key, DefaultValue);
+  }
 
   static std::string ByteArrayEncode(const KXBytes& Value);
   // Throws KXIniError when the text is not Base64.

@@ -31,13 +31,12 @@ void KXLang::Reset() {
   sChecked = false;
 }
 
+// A language of the table is named, never numbered: "99" or "4" is as unknown as "english".
 LangType KXLang::LangFromName(std::string_view name) {
-  try {
-    return KXEnum::EnumFromString<LangType>(name);
-  } catch (const KXEnumError&) {
-    KXLog::LogError("KXLang: 未知的语言", std::string(name));
-    throw KXLangError("KXLang: unknown language name '" + std::string(name) + "'");
-  }
+  LangType lang = LangType::unset;
+  if (KXEnum::TryEnumFromName(name, lang)) return lang;
+  KXLog::LogError("KXLang: 未知的语言", std::string(name));
+  throw KXLangError("KXLang: unknown language name '" + std::string(name) + "'");
 }
 
 void KXLang::Init() {

@@ -2,6 +2,7 @@
 // reported in one line; the run then continues as without a file.
 #include "framework/core/KXRandom.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -25,7 +26,7 @@ constexpr const char* kSeedFile = "seed.ini";
 constexpr int kKeep = 20;
 
 struct SeedEntry {
-  int n;
+  std::int64_t n;
   std::int32_t seed;
   std::string date;
 };
@@ -58,11 +59,13 @@ double KXRandomGenerator::NextDouble() { return std::uniform_real_distribution<d
 void KXRandom::EstablishSeed() {
   KXIni ini;
   ReadSeedFile(ini);
-  int count = ini.GetInt("count", 0);
+  // The record's numbers are read defensively: a negative count counts nothing, and the entry numbers run in
+  // 64 bits, so that a count at the top of the 32-bit range neither wraps nor loops for ever.
+  const std::int64_t count = std::max(0, ini.GetInt("count", 0));
   bool reuse = !ini.GetBool("NeedNewSeed", true);
 
   std::vector<SeedEntry> entries;
-  for (int n = count - (kKeep - 1) > 1 ? count - (kKeep - 1) : 1; n <= count; ++n) {
+  for (std::int64_t n = std::max<std::int64_t>(1, count - (kKeep - 1)); n <= count; ++n) {
     std::string c = "c" + std::to_string(n);
     if (!ini.ContainsKey(c)) continue;
     entries.push_back({n, ini.GetInt(c, 0), ini.GetString("d" + std::to_string(n), "")});
@@ -77,13 +80,21 @@ void KXRandom::EstablishSeed() {
         std::uniform_int_distribution<std::int32_t>(0, std::numeric_limits<std::int32_t>::max())(timeSeeded);
     if (drawn != std::numeric_limits<std::int32_t>::max()) ++drawn;
     Seed = drawn;
-    entries.push_back({count + 1, drawn, KXDateTool::NowDateTimeString()});
+    // A count with no room left for the next number starts the numbering again, keeping the entries.
+    std::int64_t next = count + 1;
+    if (next > std::numeric_limits<std::int32_t>::max()) {
+      engine::Log::Warning("seed.ini counts " + std::to_string(count) +
+                           " seeds, the most it can number: its entries are numbered again from 1");
+      for (size_t i = 0; i < entries.size(); ++i) entries[i].n = static_cast<std::int64_t>(i) + 1;
+      next = static_cast<std::int64_t>(entries.size()) + 1;
+    }
+    entries.push_back({next, drawn, KXDateTool::NowDateTimeString()});
     KXIni out;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
       out.SetValue("c" + std::to_string(it->n), it->seed);
       out.SetValue("d" + std::to_string(it->n), it->date);
     }
-    out.SetValue("count", count + 1);
+    out.SetValue("count", static_cast<std::int32_t>(next));
     out.SetValue("NeedNewSeed", !keepReuse);
     try {
       out.WriteToSaveDir(kSeedFile);

@@ -1,6 +1,7 @@
 // Choosing and holding the platform binding.
 #include "framework/platform/KXInterface.h"
 
+#include "engine/log/Log.h"
 #include "framework/platform/KXAndroidClass.h"
 #include "framework/platform/KXAndroidImpl.h"
 #include "framework/platform/KXEmptyImpl.h"
@@ -34,10 +35,15 @@ KXInterface* KXInterface::sInstance() {
 }
 
 bool KXInterface::UseBinding(std::string_view aName) {
+  if (_sInstance) {
+    engine::Log::Warning("KXInterface: the platform binding is chosen once per process; UseBinding(\"" +
+                         std::string(aName) + "\") refused");
+    return false;
+  }
   auto binding = MakeBinding(aName);
   if (!binding) return false;
   _sInstance = std::move(binding);
   return true;
 }
 
-void KXInterface::SetInstance(std::unique_ptr<KXInterface> aBinding) { _sInstance = std::move(aBinding); }
+void KXInterface::SetInstanceForTests(std::unique_ptr<KXInterface> aBinding) { _sInstance = std::move(aBinding); }

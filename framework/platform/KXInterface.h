@@ -68,12 +68,16 @@ class KXInterface {
 
   // Chooses the binding by name: "standalone" (simulated ads), "empty" (no services) or "android" (the
   // plugin through the Java bridge). Called by start-up from the command line before any service is used;
-  // an unknown name changes nothing and answers false. Choosing again replaces the binding and its services.
+  // an unknown name changes nothing and answers false. A process binds once: once a binding is made (chosen
+  // here, or the default made by a first sInstance), a further call is refused with one log line and
+  // answers false.
   static bool UseBinding(std::string_view aName);
   // The binding a build for this target uses when nothing was chosen.
   static const char* DefaultBindingName();
-  // Installs a binding of the caller's making (tests with their own services); null clears it.
-  static void SetInstance(std::unique_ptr<KXInterface> aBinding);
+  // TEST SUPPORT ONLY; the game never calls it. Installs a binding of the caller's making (tests with their
+  // own services), or with null forgets the binding and the choice, so that the next UseBinding or sInstance
+  // binds anew: tests that run start-up more than once in one process need that.
+  static void SetInstanceForTests(std::unique_ptr<KXInterface> aBinding);
 
  protected:
   KXInterface() = default;

@@ -70,8 +70,15 @@ void CameraFollow::Update() {
   engine::SceneObject* p = Player.Get();
   if (!p) return;
   engine::SceneObject* self = Object();
+  engine::SceneObject* parent = self->Parent();
+  // Where the camera would point had its parent not carried it: the parent's last rotation with the local
+  // rotation as it now stands (which keeps what others, such as a shake, did to it since).
+  engine::Quat current = self->Rotation();
+  if (parent && parent_.Get() == parent) current = (parentRotation_ * self->LocalRotation()).Normalized();
+  parent_ = parent;
+  if (parent) parentRotation_ = parent->Rotation();
   self->SetPosition(engine::Vec3{0, 0, p->Position().z - 80});
-  self->SetRotation(engine::Quat::Slerp(self->Rotation(), p->Rotation(), 0.01f));
+  self->SetRotation(engine::Quat::Slerp(current, p->Rotation(), 0.01f));
 }
 
 // ---- crash fade ----
@@ -87,7 +94,7 @@ void CameraColor::Update() {
   if (!cc || !pl) return;
   // 0.02 per frame; the ends are snapped so that 50 frames cover the whole way despite float steps.
   float s = cc->Saturation();
-  if (pl->Hp > 0) {
+  if (pl->Hp != 0) {
     s = s < 1.f ? s + 0.02f : 1.f;
     if (s > 1.f - 1e-4f) s = 1.f;
   } else {

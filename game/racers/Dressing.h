@@ -41,10 +41,17 @@ class Item_Qiu : public engine::Behaviour {
   void Update() override;
 };
 
+// The chase camera: 80 behind the racer on the course axis, turning after it slowly. The camera rides on the
+// racer in the scene (the crash fade reads the racer as its parent), yet turns as a free camera would: the
+// turn its parent gave it since the last frame is taken back out before it eases toward the racer.
 class CameraFollow : public engine::Behaviour {
  public:
   engine::Handle<engine::SceneObject> Player;
   void Update() override;
+
+ private:
+  engine::Handle<engine::SceneObject> parent_;  // the parent as of the last frame
+  engine::Quat parentRotation_{};               // and its rotation then
 };
 
 // Fades the picture to grey while the player's racer has no hit points, and back.

@@ -142,6 +142,10 @@ void GameAI::AIMove() {
   }
 }
 
+void GameAI::OnTriggerContact(engine::Collider* own, engine::Collider* other) {
+  if (own && own->Object() == Object()) OnTriggerEnter(other);
+}
+
 void GameAI::OnTriggerEnter(engine::Collider* other) {
   if (!other) return;
   engine::SceneObject* o = other->Object();

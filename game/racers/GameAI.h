@@ -59,6 +59,9 @@ class GameAI : public engine::Behaviour {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+  // Only the racer's own collider (on this object) reacts, not its bump boxes on the children.
+  void OnTriggerContact(engine::Collider* own, engine::Collider* other) override;
+  // The reactions to what met that collider.
   void OnTriggerEnter(engine::Collider* other) override;
 
   void Ray射线检测障碍();

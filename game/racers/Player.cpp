@@ -154,6 +154,10 @@ void Player::InvincibleTime() {
   }
 }
 
+void Player::OnTriggerContact(engine::Collider* own, engine::Collider* other) {
+  if (own && own->Object() == Object()) OnTriggerEnter(other);
+}
+
 void Player::OnTriggerEnter(engine::Collider* other) {
   if (!other) return;
   engine::SceneObject* o = other->Object();

@@ -46,6 +46,10 @@ class Player : public engine::Behaviour {
 
   void Start() override;
   void Update() override;
+  // Only the racer's own collider (the capsule on this object) reacts: the bump boxes on the children are
+  // there for the AI racers to feel, and the body hears their contacts too.
+  void OnTriggerContact(engine::Collider* own, engine::Collider* other) override;
+  // The reactions to what met the capsule.
   void OnTriggerEnter(engine::Collider* other) override;
 
   void PlayerRotation旋转();

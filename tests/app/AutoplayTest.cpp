@@ -144,6 +144,8 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
   EXPECT_EQ(PrefValue(prefs.out, "Level"), std::to_string(Num(lines.back(), "level")));
   EXPECT_NEAR(std::stod(PrefValue(prefs.out, "LevelUpNum")), progress, 1e-4);
   EXPECT_EQ(PrefValue(prefs.out, "TunnleNum"), std::to_string(tunnel));
+  // The track number starts at 1 and each finish raises it by one.
+  EXPECT_EQ(PrefValue(prefs.out, "TRACK"), std::to_string(1 + wins));
   // Each finish unlocks the next obstacle kind of the fixed order (then random kinds once it is done),
   // beside the kind every save starts with.
   const long long ordered = std::min<long long>(wins, 9);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "framework/platform/KXInterface.h"
 
 namespace testing_support {
 
@@ -13,6 +14,8 @@ struct RunResult {
 };
 
 inline RunResult Velmora(std::vector<std::string> args) {
+  // Each run is a process of its own, which binds its platform services anew.
+  KXInterface::SetInstanceForTests(nullptr);
   RunResult r;
   r.rc = app::Run(args, r.out, r.err);
   return r;

@@ -16,12 +16,18 @@ using testing_support::TestWorld;
 
 namespace {
 
-// Records the names of the objects whose colliders touched this object.
+// Records the names of the objects whose colliders touched this object, and of the objects whose colliders
+// of this object's body they met.
 class Recorder : public Behaviour {
  public:
   std::vector<std::string> hits;
   std::vector<std::string> hits2D;
+  std::vector<std::string> own;
   std::function<void(Collider*)> onEnter;
+  void OnTriggerContact(Collider* mine, Collider* other) override {
+    own.push_back(mine->Object()->Name());
+    Behaviour::OnTriggerContact(mine, other);
+  }
   void OnTriggerEnter(Collider* other) override {
     hits.push_back(other->Object()->Name());
     if (onEnter) onEnter(other);
@@ -150,13 +156,33 @@ TEST_F(PhysicsTest, BodyRootReceivesItsChildrenContactsAndNoneFromWithin) {
   EXPECT_EQ(leftRec->hits, std::vector<std::string>{"Piece"});
   EXPECT_EQ(racerRec->hits, std::vector<std::string>{"Piece"});
   EXPECT_EQ(pieceRec->hits, std::vector<std::string>{"Left"});
+  // Each receiver learns which collider of its own it was: the root hears it as its child's.
+  EXPECT_EQ(leftRec->own, std::vector<std::string>{"Left"});
+  EXPECT_EQ(racerRec->own, std::vector<std::string>{"Left"});
+  EXPECT_EQ(pieceRec->own, std::vector<std::string>{"Piece"});
+
+  // A piece across both colliders of the body reaches the root twice, once through each.
+  SceneObject* wide = Make("Wide", {-2, 0, 30});
+  wide->AddBehaviour<BoxCollider>(Vec3{4, 1, 1});
+  Steps(1);
+  wide->SetPosition({-2, 0, 0});
+  Steps(2);
+  ASSERT_EQ(racerRec->hits.size(), 3u);
+  EXPECT_EQ(racerRec->hits[1], "Wide");
+  EXPECT_EQ(racerRec->hits[2], "Wide");
+  std::vector<std::string> ways(racerRec->own.begin() + 1, racerRec->own.end());
+  std::sort(ways.begin(), ways.end());
+  EXPECT_EQ(ways, (std::vector<std::string>{"Left", "Racer"}));
+  Destroy(wide);
+  w.Step();
 
   // Without the body the two colliders of the racer are just neighbours again.
   Destroy(racer->GetBehaviour<PhysicsBody>());
   w.Step();
   left->SetLocalPosition({-3, 0, 0.1f});
   Steps(2);
-  EXPECT_EQ(racerRec->hits, (std::vector<std::string>{"Piece", "Left"}));
+  EXPECT_EQ(racerRec->hits, (std::vector<std::string>{"Piece", "Wide", "Wide", "Left"}));
+  EXPECT_EQ(racerRec->own.back(), "Racer");
 }
 
 TEST_F(PhysicsTest, RayReportsTheNearestHitWithinItsMaskAndLength) {

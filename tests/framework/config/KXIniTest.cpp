@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
 #include "engine/device/Device.h"
 #include "framework/config/KXFile.h"
@@ -46,6 +48,11 @@ TEST(KXIniRead, LinesBecomePairsByTheRules) {
       {"[S]\na=1\n[T]\nb=2\n[S]\nc=3", "S", "c", "3"},
       {"Key=1", "DEFAULT", "key", "<missing>"},
       {"\xE3\x80\x80k=\xE4\xB8\xAD\xE6\x96\x87\xE3\x80\x80", "DEFAULT", "k", "\xE4\xB8\xAD\xE6\x96\x87"},
+      // A backslash takes the whole character after it, however many bytes it has.
+      {"x=a\\中b", "DEFAULT", "x", "a\\b"},
+      {"x=\\中", "DEFAULT", "x", "\\"},
+      {"x=\\é\\😀!", "DEFAULT", "x", "\\\\!"},
+      {"\\中k=v", "DEFAULT", "\\k", "v"},
   };
   for (const auto& c : cases) {
     KXIni ini;
@@ -213,6 +220,13 @@ TEST(KXIniGetters, BytesAndDateTimeDefaults) {
   EXPECT_EQ(ini.GetDateTime("timeonly"), *engine::DateTime::FromParts(1, 1, 1, 7, 4));
   EXPECT_EQ(ini.GetDateTime("bad"), engine::DateTime::MinValue());
   EXPECT_EQ(ini.GetDateTime("missing"), engine::DateTime::MinValue());
+  // The forms for "DEFAULT" take a default too.
+  const engine::DateTime noon = *engine::DateTime::FromParts(2020, 1, 2, 12, 0);
+  for (const char* key : {"bad", "missing"}) {
+    EXPECT_EQ(ini.GetDateTime(key, noon), noon) << key;
+    EXPECT_EQ(ini.GetBytes(key == std::string("bad") ? "notb64" : key, KXBytes{9}), KXBytes{9}) << key;
+  }
+  EXPECT_EQ(ini.GetDateTime("when", noon), *engine::DateTime::FromParts(2026, 3, 5, 7, 4, 9));
   EXPECT_THROW(KXIni::ByteArrayDecode("a=b="), KXIniError);
   EXPECT_EQ(KXIni::ByteArrayDecode(KXIni::ByteArrayEncode({'h', 'i'})), (KXBytes{'h', 'i'}));
 }
@@ -223,6 +237,10 @@ TEST(KXIniFiles, WritesOnlyAbsolutePathsWithAByteOrderMark) {
   ini.SetValue("k", "中文");
   ini.WriteToFullPath("data.ini");
   EXPECT_FALSE(engine::Files::Exists("data.ini"));
+  // Lengths and places are counted in characters: three characters are no drive path, whatever their bytes.
+  ini.WriteToFullPath("C:中");
+  EXPECT_FALSE(engine::Files::Exists("C:中"));
+  std::remove("C:中");
   std::string path = w.DataDir() + "/data.ini";
   ini.WriteToFullPath(path);
   auto bytes = engine::Files::ReadAll(path);
@@ -240,6 +258,23 @@ TEST(KXIniFiles, WritesOnlyAbsolutePathsWithAByteOrderMark) {
   ini.WriteToSaveDir("saved.ini");
   back.OpenFromSaveDir("saved.ini");
   EXPECT_EQ(back.GetString("k", ""), "中文");
+}
+
+TEST(KXIniFiles, ARelativeDataDirectoryStillTakesTheSaves) {
+  // The data directory named relative to the working directory, as `--data-dir saves` would.
+  testing_support::TempDir dir;
+  const std::string relative = std::filesystem::relative(dir.Path()).string();
+  ASSERT_NE(relative.front(), '/');
+  TestWorld w(TestWorld::Options{relative});
+  EXPECT_EQ(engine::Device::DataDir().front(), '/');
+  EXPECT_TRUE(std::filesystem::equivalent(engine::Device::DataDir(), dir.Path()));
+  KXIni ini;
+  ini.SetValue("k", "v");
+  ini.WriteToSaveDir("saved.ini");
+  EXPECT_TRUE(engine::Files::Exists(dir.File("saved.ini")));
+  KXIni back;
+  back.OpenFromSaveDir("saved.ini");
+  EXPECT_EQ(back.GetString("k", ""), "v");
 }
 
 TEST(KXIniFiles, AFailedWriteShowsAMessageAndThrows) {

@@ -97,6 +97,12 @@ TEST_F(KXLangTest, BadTablesFailOnceAndKeepWhatWasLoaded) {
       {"default=en\n[strings]\ncn.a=1\nCN.a=2\nen.a=3"},  // repeated key for one language
       {"default=en\n[strings]\ncn.a=1\n"},               // strings, none for the default
       {"default=en\ndefault=cn\n"},                      // a malformed INI text
+      // Numbers are no language names, wherever they stand.
+      {"default=99\n[strings]\n99.k=v\n"},
+      {"default=4\n"},
+      {"default=en\n[redirect]\n3=cn\n"},
+      {"default=en\n[redirect]\ntw=2\n"},
+      {"default=en\n[strings]\nen.k=v\n2.k=v\n"},
   };
   for (const auto& c : cases) {
     KXLang::Reset();

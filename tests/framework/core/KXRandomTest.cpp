@@ -76,6 +76,47 @@ TEST_F(KXRandomTest, TheRecordKeepsTheTwentyNewestNewestFirst) {
   EXPECT_EQ(ini.GetInt("c7", 0), 1007);
 }
 
+TEST_F(KXRandomTest, CountsAtTheEndsOfTheRangeAreReadSafely) {
+  constexpr std::int32_t kTop = 2147483647;
+  auto write = [&](std::int32_t count, bool needNew, std::int32_t entries) {
+    KXIni old;
+    for (std::int32_t i = 0; i < entries; ++i) {
+      old.SetValue("c" + std::to_string(count - i), 5000 + i);
+      old.SetValue("d" + std::to_string(count - i), "2026-01-01 00:00:00");
+    }
+    old.SetValue("count", count);
+    old.SetValue("NeedNewSeed", needNew);
+    old.WriteToFullPath(SeedPath());
+  };
+
+  // The newest of a full record is reused as it stands.
+  write(kTop, false, 20);
+  KXRandom::GetRandom(&ownerA);
+  EXPECT_EQ(KXRandom::Seed, 5000);
+
+  // A new seed finds no number after the top one: the kept entries are numbered again from 1.
+  Fresh();
+  write(kTop, true, 20);
+  testing_support::LogCapture log;
+  KXRandom::GetRandom(&ownerA);
+  EXPECT_GE(KXRandom::Seed, 1);
+  KXIni ini = ReadSeedFile();
+  EXPECT_EQ(ini.GetInt("count", 0), 20);
+  EXPECT_EQ(ini.GetInt("c20", 0), KXRandom::Seed);
+  EXPECT_EQ(ini.GetInt("c19", 0), 5000);  // the newest before
+  EXPECT_EQ(ini.GetInt("c1", 0), 5018);   // the oldest of the twenty went
+  EXPECT_EQ(Keys(ini).size(), 42u);
+  EXPECT_TRUE(log.Contains("seed.ini counts 2147483647 seeds"));
+
+  // A negative count counts nothing.
+  Fresh();
+  write(-5, true, 0);
+  KXRandom::GetRandom(&ownerA);
+  ini = ReadSeedFile();
+  EXPECT_EQ(ini.GetInt("count", 0), 1);
+  EXPECT_EQ(ini.GetInt("c1", 0), KXRandom::Seed);
+}
+
 TEST_F(KXRandomTest, ReuseTakesTheNewestSeedAndLeavesTheFile) {
   KXIni old;
   old.SetValue("c12", 777);

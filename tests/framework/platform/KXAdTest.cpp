@@ -47,13 +47,13 @@ using RecordingBinding = KXImpl<RecordingAD, KXEmptyLog, KXEmptyRATE, KXEmptyMor
 class KXAdTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KXInterface::SetInstance(std::make_unique<RecordingBinding>());
+    KXInterface::SetInstanceForTests(std::make_unique<RecordingBinding>());
     platform = dynamic_cast<RecordingAD*>(KXInterface::sInstance()->ad());
     KXAd::sPageLastOpenTime = -40.0f;
     world.LoadScene("main", [](engine::Scene&) {});
   }
   void TearDown() override {
-    KXInterface::SetInstance(nullptr);
+    KXInterface::SetInstanceForTests(nullptr);
     KXLog::SetEnabled(false);
   }
 

@@ -43,9 +43,12 @@ using CountingBinding = KXImpl<CountingAD, CountingEvent, CountingRate, Counting
 
 class KXInterfaceTest : public ::testing::Test {
  protected:
-  void SetUp() override { gCounts = {}; }
+  void SetUp() override {
+    gCounts = {};
+    KXInterface::SetInstanceForTests(nullptr);
+  }
   void TearDown() override {
-    KXInterface::SetInstance(nullptr);
+    KXInterface::SetInstanceForTests(nullptr);
     KXLog::SetEnabled(false);
   }
 };
@@ -89,7 +92,7 @@ struct FakePlugin {
 }  // namespace
 
 TEST_F(KXInterfaceTest, ServicesAreCreatedOnFirstUseAndThenKept) {
-  KXInterface::SetInstance(std::make_unique<CountingBinding>());
+  KXInterface::SetInstanceForTests(std::make_unique<CountingBinding>());
   KXInterface* b = KXInterface::sInstance();
   EXPECT_EQ(gCounts.ad + gCounts.event + gCounts.rate + gCounts.moreapps, 0);
 
@@ -118,21 +121,43 @@ TEST_F(KXInterfaceTest, BindingIsChosenByNameAndLogsItsConstruction) {
   for (Case c : {Case{"standalone", "KXStandaloneImpl()"}, Case{"empty", "KXEmptyImpl()"},
                  Case{"android", "KXAndroidImpl()"}}) {
     SCOPED_TRACE(c.name);
+    KXInterface::SetInstanceForTests(nullptr);  // each case is a process of its own
     logs.Clear();
     ASSERT_TRUE(KXInterface::UseBinding(c.name));
     EXPECT_EQ(logs.Count(c.line), 1);
   }
   EXPECT_NE(dynamic_cast<KXAndroidImpl*>(KXInterface::sInstance()), nullptr);
 
-  // An unknown name keeps what was chosen.
+  // An unknown name binds nothing.
+  KXInterface::SetInstanceForTests(nullptr);
   EXPECT_FALSE(KXInterface::UseBinding("phone"));
-  EXPECT_NE(dynamic_cast<KXAndroidImpl*>(KXInterface::sInstance()), nullptr);
 
   // With nothing chosen the desktop binds the simulated ads.
-  KXInterface::SetInstance(nullptr);
   EXPECT_STREQ(KXInterface::DefaultBindingName(), "standalone");
   EXPECT_NE(dynamic_cast<KXStandaloneImpl*>(KXInterface::sInstance()), nullptr);
   EXPECT_NE(dynamic_cast<KXStandaloneAD*>(KXInterface::sInstance()->ad()), nullptr);
+}
+
+TEST_F(KXInterfaceTest, AProcessBindsOnceAndRefusesAnyLaterChoice) {
+  TestWorld w;
+  LogCapture logs;
+  ASSERT_TRUE(KXInterface::UseBinding("empty"));
+  KXInterface* bound = KXInterface::sInstance();
+  IKXAD* ad = bound->ad();
+  for (const char* again : {"standalone", "empty", "android", "phone"}) {
+    SCOPED_TRACE(again);
+    logs.Clear();
+    EXPECT_FALSE(KXInterface::UseBinding(again));
+    EXPECT_EQ(logs.Count("the platform binding is chosen once per process"), 1);
+    EXPECT_EQ(KXInterface::sInstance(), bound);
+    EXPECT_EQ(KXInterface::sInstance()->ad(), ad) << "the services stay too";
+  }
+  // The default made by a first use is a binding as well.
+  KXInterface::SetInstanceForTests(nullptr);
+  KXInterface* fallback = KXInterface::sInstance();
+  EXPECT_FALSE(KXInterface::UseBinding("empty"));
+  EXPECT_EQ(KXInterface::sInstance(), fallback);
+  EXPECT_NE(dynamic_cast<KXStandaloneImpl*>(fallback), nullptr);
 }
 
 TEST_F(KXInterfaceTest, EmptyAdsAreAlwaysReadyAndAnswerTrueAtOnce) {
@@ -233,6 +258,7 @@ TEST_F(KXInterfaceTest, DesktopAndEmptyServicesLogEventsAndShowTestMessages) {
   };
   for (Case c : {Case{"standalone", "这是评星功能"}, Case{"empty", "你点击了 Rate 评星"}}) {
     SCOPED_TRACE(c.binding);
+    KXInterface::SetInstanceForTests(nullptr);
     ASSERT_TRUE(KXInterface::UseBinding(c.binding));
     w.E().Dialog().ClearLog();
     logs.Clear();

@@ -73,7 +73,7 @@ using FillBinding = KXImpl<FillAD, KXEmptyLog, KXEmptyRATE, KXEmptyMoreApps>;
 class SettleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    KXInterface::SetInstance(std::make_unique<FillBinding>());
+    KXInterface::SetInstanceForTests(std::make_unique<FillBinding>());
     ad = dynamic_cast<FillAD*>(KXInterface::sInstance()->ad());
     GameKernel::Count对齐经验条 = 0;
     GamePref::sInstance().IsMusic(false);
@@ -81,7 +81,7 @@ class SettleTest : public ::testing::Test {
     ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
   }
   void TearDown() override {
-    KXInterface::SetInstance(nullptr);
+    KXInterface::SetInstanceForTests(nullptr);
     KXLang::Reset();
   }
 

@@ -185,6 +185,10 @@ TEST_F(TunnelTest, CrashFadesToGreyIn50FramesAndAReviveBringsColourBack) {
   EXPECT_LT(cc->Saturation(), 1.f);
   w.Step();
   EXPECT_EQ(cc->Saturation(), 1.f);
+  // Only a count of exactly 0 greys the picture.
+  p->Hp = -1;
+  w.Step(10);
+  EXPECT_EQ(cc->Saturation(), 1.f);
 }
 
 }  // namespace

@@ -28,13 +28,14 @@ class StandaloneADTest : public ::testing::Test {
  protected:
   explicit StandaloneADTest(bool registerCanvases = true) {
     if (registerCanvases) scenes::RegisterAdCanvases(world.E().Res());
+    KXInterface::SetInstanceForTests(nullptr);
     KXInterface::UseBinding("standalone");
     ad = dynamic_cast<KXStandaloneAD*>(KXInterface::sInstance()->ad());
     Draws(kFill);
     world.LoadScene("main", [](engine::Scene&) {});
     world.Step(70);  // past the first second, so the first rewarded request counts
   }
-  ~StandaloneADTest() override { KXInterface::SetInstance(nullptr); }
+  ~StandaloneADTest() override { KXInterface::SetInstanceForTests(nullptr); }
 
   // Every draw answers v, clamped into the draw's range.
   void Draws(int v) {
