@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "framework/config/KXLang.h"
+#include "framework/platform/KXGlobalInitAI.h"
 #include "framework/platform/KXInterface.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ads/AdCanvases.h"
@@ -17,7 +18,12 @@ bool Boot(engine::Engine& engine, const BootOptions& o, std::string& error) {
   // command line run again in-process) keeps the first binding, and the binding logs that it refused.
   if (o.ads) KXInterface::UseBinding(*o.ads);
   if (o.lang == "en" || o.lang == "cn" || o.lang == "tw") {
-    KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
+    // Applied right after the game's start-up settings, which select the language from the locale.
+    const LangType lang = o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en;
+    KXGlobalInitAI::sGameGlobalInit = [game = KXGlobalInitAI::sGameGlobalInit, lang] {
+      if (game) game();
+      KXLang::SetLangType(lang);
+    };
   } else if (o.lang != "auto") {
     error = "unknown language '" + o.lang + "'";
     return false;

@@ -20,8 +20,14 @@ struct BootOptions {
   bool loadScene = true;
 };
 
-// For the game's tests: everything registered, the ad binding left as the test set it, no scene loaded yet.
-inline const BootOptions kRegisterOnly{std::nullopt, "auto", "", false};
+// For the game's tests: the ad binding left as the test set it, and `scene` loaded (none: nothing loaded yet).
+inline BootOptions ForTests(std::string scene = {}) {
+  BootOptions o;
+  o.ads.reset();
+  o.loadScene = !scene.empty();
+  o.scene = std::move(scene);
+  return o;
+}
 
 // Registers every scene builder, template and packaged resource of the game (the language table and the ad
 // canvases included), binds the ads and the language, and loads the first scene. False with a one-line

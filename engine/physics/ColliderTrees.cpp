@@ -1,8 +1,6 @@
 // The collider trees: filing boxes, refitting the moving trees, rebuilding, and the ray's box test.
 #include "engine/physics/ColliderTrees.h"
 
-#include "engine/physics/ShapeQueries.h"
-
 namespace engine {
 
 namespace {
@@ -18,36 +16,7 @@ ColliderTrees::ColliderTrees() {
   refitOrder_.reserve(256);
 }
 
-bool ColliderTrees::RayMeetsVolume(Vec3 o, Vec3 inv, const btDbvtVolume& v, float maxT) {
-  const btVector3& lo = v.Mins();
-  const btVector3& hi = v.Maxs();
-  float t0 = 0, t1 = maxT;
-  for (int i = 0; i < 3; ++i) {
-    const float oi = shapes::Axis(o, i), ii = shapes::Axis(inv, i);
-    float a = (lo[i] - oi) * ii, b = (hi[i] - oi) * ii;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
-btDbvtNode* ColliderTrees::File(int slot, int tree, const btDbvtVolume& box) {
-  btDbvtNode* leaf = trees_[tree].insert(box, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
-  filled_ |= std::uint64_t{1} << tree;
-  ++filedSinceBuild_[tree];
-  return leaf;
-}
-
-void ColliderTrees::Unfile(btDbvtNode* leaf, int tree) {
-  btDbvt& t = trees_[tree];
-  t.remove(leaf);
-  if (!t.m_root) filled_ &= ~(std::uint64_t{1} << tree);
-}
-
-void ColliderTrees::Fresh(int tree) {
-  if (!stale_[tree]) return;
+void ColliderTrees::Refit(int tree) {
   stale_[tree] = false;
   btDbvtNode* root = trees_[tree].m_root;
   refitOrder_.clear();

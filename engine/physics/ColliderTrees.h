@@ -13,6 +13,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/math/Math.h"
+#include "engine/physics/ShapeQueries.h"
 
 namespace engine {
 
@@ -34,23 +35,47 @@ class ColliderTrees {
     const btVector3 c = v.Center();
     return {c.x(), c.y(), c.z()};
   }
-  // Whether the ray o + d t, 0 <= t <= maxT, passes through a tree box; `inv` holds 1 / d per axis.
-  static bool RayMeetsVolume(Vec3 o, Vec3 inv, const btDbvtVolume& v, float maxT);
+  // Whether the ray o + d t, 0 <= t <= maxT, passes through a tree box; `inv` holds 1 / d per axis. Asked at
+  // every node a ray walks: defined here, where the walk can inline it.
+  static bool RayMeetsVolume(Vec3 o, Vec3 inv, const btDbvtVolume& v, float maxT) {
+    const btVector3& lo = v.Mins();
+    const btVector3& hi = v.Maxs();
+    float t0 = 0, t1 = maxT;
+    for (int i = 0; i < 3; ++i) {
+      const float oi = shapes::Axis(o, i), ii = shapes::Axis(inv, i);
+      float a = (lo[i] - oi) * ii, b = (hi[i] - oi) * ii;
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
 
   ColliderTrees();
   // Files a box for the collider in `slot`; the leaf it gets.
-  btDbvtNode* File(int slot, int tree, const btDbvtVolume& box);
-  void Unfile(btDbvtNode* leaf, int tree);
+  btDbvtNode* File(int slot, int tree, const btDbvtVolume& box) {
+    btDbvtNode* leaf = trees_[tree].insert(box, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
+    filled_ |= std::uint64_t{1} << tree;
+    ++filedSinceBuild_[tree];
+    return leaf;
+  }
+  void Unfile(btDbvtNode* leaf, int tree) {
+    btDbvt& t = trees_[tree];
+    t.remove(leaf);
+    if (!t.m_root) filled_ &= ~(std::uint64_t{1} << tree);
+  }
   // A leaf of a moving tree took a new box in place: the boxes above it are brought up to date once, before
   // the tree is next walked, far cheaper than taking each leaf out and putting it back.
   void MarkStale(int tree) { stale_[tree] = true; }
-  void Fresh(int tree);
+  void Fresh(int tree) {
+    if (stale_[tree]) Refit(tree);
+  }
   // After a step: one leaf of every moving tree is put back where it now belongs, and a tree that took in a
   // good share of its boxes since it was last built is built anew from the top.
   void Maintain();
   // The trees that hold a collider, as bits.
   std::uint64_t Filled() const { return filled_; }
-  const btDbvtNode* Root(int tree) const { return trees_[tree].m_root; }
 
   // Calls `f` with the slots of every two colliders whose tree boxes overlap, one from each tree (each pair once
   // when both are the same tree).
@@ -63,6 +88,7 @@ class ColliderTrees {
   void Walk(std::uint64_t trees, Enter&& enter, Visit&& visit, FirstChildFirst&& firstChildFirst);
 
  private:
+  void Refit(int tree);
   btDbvt trees_[kCount];
   std::uint64_t filled_ = 0;
   int filedSinceBuild_[kCount] = {};

@@ -46,7 +46,7 @@ class MainSceneTest : public ::testing::Test {
   GameKernel* k = nullptr;
   void SetUp() override {
     std::string bootError;
-    ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
     ASSERT_TRUE(w.E().Scenes().Load("main"));
     w.Step(2);
     SceneObject* ko = Find("GameKernel");
@@ -278,7 +278,7 @@ namespace {
 TEST(MainSceneTestMode, TheTestPanelIsShownAndItsSpeedDrivesTheRacer) {
   testing_support::TestWorld w;
   std::string bootError;
-  ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+  ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   GamePref::sInstance().CeShi(true);
   GamePref::sInstance().Level(3);
   ASSERT_TRUE(w.E().Scenes().Load("main"));
@@ -300,7 +300,7 @@ namespace {
 TEST(MainSceneRemover, LongObstaclesLastUntilThePlayerHasPassedThem) {
   testing_support::TestWorld w;
   std::string bootError;
-  ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+  ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   GamePref::sInstance().Level(25);
   ASSERT_TRUE(w.E().Scenes().Load("main"));
   w.Step(2);

@@ -12,7 +12,7 @@
 TEST(ShopScene, ShopControlAndBackControlRoundTrip) {
   testing_support::TestWorld w;
   std::string bootError;
-  ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+  ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   ASSERT_TRUE(w.E().Scenes().Load("main"));
   w.Step(30);
   std::string err;

@@ -25,7 +25,7 @@ class LevelUpTest : public ::testing::Test {
   void SetUp() override {
     GamePref::sInstance().IsMusic(false);
     std::string bootError;
-    ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   }
   void Load() {
     ASSERT_TRUE(w.E().Scenes().Load("main"));

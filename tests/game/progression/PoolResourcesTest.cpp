@@ -28,7 +28,7 @@ class PoolResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string bootError;
-    ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
     w.E().Scenes().Load("main");
     w.Step();
     main = w.E().Scenes().FindLoaded("main");

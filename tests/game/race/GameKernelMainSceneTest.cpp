@@ -18,10 +18,7 @@ namespace {
 
 GameKernel* LoadMain(testing_support::TestWorld& w) {
   std::string error;
-  scenes::BootOptions boot = scenes::kRegisterOnly;
-  boot.scene = "main";
-  boot.loadScene = true;
-  if (!scenes::Boot(w.E(), boot, error)) return nullptr;
+  if (!scenes::Boot(w.E(), scenes::ForTests("main"), error)) return nullptr;
   w.Step(2);
   return GameKernel::Find();
 }

@@ -29,10 +29,7 @@ struct RaceScene {
   // Boots the game and loads "main" (the controller wakes; its first frame has not run yet).
   void Load(testing_support::TestWorld& w) {
     std::string error;
-    scenes::BootOptions boot = scenes::kRegisterOnly;
-    boot.scene = "main";
-    boot.loadScene = true;
-    ASSERT_TRUE(scenes::Boot(w.E(), boot, error)) << error;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests("main"), error)) << error;
     engine::Scene* main = w.E().Scenes().FindLoaded("main");
     ASSERT_NE(main, nullptr);
     k = GameKernel::Find();

@@ -24,6 +24,7 @@
 #include "game/race/GameKernel.h"
 #include "game/race/Settle.h"
 #include "game/racers/GameAI.h"
+#include "game/startup/GameGlobalInit.h"
 #include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ResultsUI.h"
@@ -78,7 +79,9 @@ class SettleTest : public ::testing::Test {
     GameKernel::Count对齐经验条 = 0;
     GamePref::sInstance().IsMusic(false);
     std::string bootError;
-    ASSERT_TRUE(scenes::Boot(w.E(), scenes::kRegisterOnly, bootError)) << bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
+    // Start-up has chosen its language before a case sets its own, as --lang does after it.
+    GameGlobalInit::Init();
   }
   void TearDown() override {
     KXInterface::SetInstanceForTests(nullptr);
