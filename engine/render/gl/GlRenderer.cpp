@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/device/Device.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/gl/WorldPainter.h"
 
@@ -56,6 +57,9 @@ bool GlRenderer::Init(std::string& error) {
   world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
   if (!world_->Init(error)) return false;
   world_->desaturate = [this](int x, int y, int w, int h, float sat) { Desaturate(x, y, w, h, sat); };
+  // What the reports say of the graphics: OpenGL does not tell its memory; the level is the 3.3 core profile's.
+  const GLubyte* vendor = glGetString(GL_VENDOR);
+  Device::SetGraphicsInfo(vendor ? reinterpret_cast<const char*>(vendor) : "", "OpenGL 3.3 core", 0, 35);
   return true;
 }
 
