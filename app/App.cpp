@@ -14,6 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
+#include "engine/store/DataDirLock.h"
 #include "scenes/Boot.h"
 
 namespace app {
@@ -83,9 +84,11 @@ bool HalveShot(const std::string& path, std::string& err) {
   return engine::WritePng(path, static_cast<int>(hw), static_cast<int>(hh), half, err, true);
 }
 
-int RunGame(const Options& o, std::string& out, std::string& err) {
+int RunGame(const Options& o, std::string& out, std::string& err,
+            const std::function<void(const std::string&)>& streamOut) {
   engine::EngineConfig cfg;
   cfg.dataDir = DataDirOf(o);
+  engine::Log::SetFileLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (o.seed) {
     cfg.seed = *o.seed;
     cfg.seeded = true;
@@ -94,6 +97,13 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   cfg.screenHeight = o.windowHeight;
   if (!engine::Files::MakeDirs(cfg.dataDir)) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
+    return 1;
+  }
+  // One game per data directory, for the life of the process: two would overwrite each other's progress.
+  engine::DataDirLock dirLock;
+  std::string lockWhy;
+  if (!dirLock.Acquire(cfg.dataDir, lockWhy)) {
+    err += "velmora: " + lockWhy + "\n";
     return 1;
   }
   std::unique_ptr<engine::Backend> backend;
@@ -108,6 +118,10 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));
+  if (e.Store().GetState() == engine::KeyValueStore::State::Locked) {
+    err += "velmora: " + e.Store().Problem() + "; try again when it has finished\n";
+    return 1;
+  }
   std::string why;
   if (!e.Start(why)) {
     err += "velmora: " + why + "\n";
@@ -123,7 +137,11 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   std::unique_ptr<Autopilot> pilot;
   if (o.command == Command::Autoplay) {
     pilot = std::make_unique<Autopilot>(
-        e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
+        e, o.races, o.seed.value_or(1),
+        [&out, &streamOut](const std::string& line) {
+          if (streamOut) streamOut(line + "\n");
+          else out += line + "\n";
+        },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
     pilot->StopAt(o.shotAt, o.shotAfter);
     pilot->Install();
@@ -131,9 +149,15 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   FrameMeter meter(e, o.measureFrom);
   e.Run(o.frames ? *o.frames : 0);
   err += meter.Report();
+  // The last save before exit: what it could not write is lost, and an autoplay run then failed.
+  const bool saved = e.Store().Flush();
   if (pilot && !pilot->Failure().empty()) {
     err += "velmora: autoplay: " + pilot->Failure() + "\n";
     return 1;
+  }
+  if (!saved) {
+    err += "velmora: the progress of this run could not be saved: " + e.Store().Problem() + "\n";
+    if (pilot) return 1;
   }
   if (pilot && o.shotAt != Options::Moment::None && !pilot->StoppedAtMoment()) {
     err += std::string("velmora: autoplay: the run ended before the ") + Autopilot::MomentName(o.shotAt) + "\n";
@@ -152,7 +176,8 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int Run(const std::vector<std::string>& args, std::string& out, std::string& err,
+        const std::function<void(const std::string&)>& streamOut) {
   Options o;
   try {
     o = ParseOptions(args);
@@ -166,7 +191,7 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
       case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
       case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
       case Command::Play:
-      case Command::Autoplay: return RunGame(o, out, err);
+      case Command::Autoplay: return RunGame(o, out, err, streamOut);
     }
   } catch (const std::exception& e) {
     err += std::string("velmora: ") + e.what() + "\n";
@@ -178,7 +203,12 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
-  int rc = Run(args, out, err);
+  // Each autoplay line reaches standard output when its race ends, so a run killed half-way has told what
+  // it played so far.
+  int rc = Run(args, out, err, [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  });
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);
   return rc;

@@ -90,11 +90,12 @@ TEST(Network, StartUpAndAResumeAfterAnHourReportToTheServer) {
   KXXmlSettings::ResetBridge();
 }
 
-// The window runs as its own process: its log file tells what the web module did.
+// The window runs as its own process: its log file (with debug lines, --verbose) tells what the web module did.
 TEST(Network, AWindowedRunMakesNoRequestUnlessAServerIsSet) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
   TempDir plain;
-  std::string cmd = std::string(VELMORA_EXE) + " --frames 120 --data-dir " + plain.Path() + " >/dev/null 2>&1";
+  std::string cmd =
+      std::string(VELMORA_EXE) + " --verbose --frames 120 --data-dir " + plain.Path() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   EXPECT_NE(LogOf(plain), "");
   EXPECT_EQ(LogOf(plain).find("web: GET"), std::string::npos);
@@ -103,7 +104,7 @@ TEST(Network, AWindowedRunMakesNoRequestUnlessAServerIsSet) {
   ASSERT_TRUE(server.Running()) << server.Error();
   TempDir configured;
   ServerSetting(configured, server.Base());
-  cmd = std::string(VELMORA_EXE) + " --frames 120 --data-dir " + configured.Path() + " >/dev/null 2>&1";
+  cmd = std::string(VELMORA_EXE) + " --verbose --frames 120 --data-dir " + configured.Path() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   EXPECT_EQ(server.Requests().size(), 1u);
   EXPECT_NE(LogOf(configured).find("web: GET " + server.Base() + "/kxad/adv3_20190212/start.php?..."),

@@ -91,6 +91,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   final_.Bind();
   PostPass(saturation);
   world_->DrawScreenOverlay(engine, width, height);
+  DrawNotice(engine);
   DrawDialogs(engine);
   drawCalls_ += world_->DrawCalls();
   Present();
@@ -124,6 +125,32 @@ void GlRenderer::Desaturate(int x, int y, int w, int h, float saturation) {
   glScissor(x, y, w, h);
   Saturate(temp_.ColorTexture(), saturation);
   glDisable(GL_SCISSOR_TEST);
+}
+
+// The newest notice, as a dark strip across the top of the window with its text wrapped inside.
+void GlRenderer::DrawNotice(Engine& engine) {
+  const auto& notices = engine.Notices();
+  if (notices.empty()) return;
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const float unit = std::min(w, h * 0.5625f);
+  const int px = std::max(10, static_cast<int>(unit * 0.036f));
+  const float pad = unit * 0.02f, lineH = static_cast<float>(px) * 1.3f;
+  const auto lines = WrapText(notices.back().text, px, w - 2 * pad, text_);
+  const float stripH = 2 * pad + lineH * static_cast<float>(lines.size());
+  glDisable(GL_DEPTH_TEST);
+  batch_.Begin(width_, height_);
+  batch_.Rect(textures_.White(), 0, h - stripH, w, stripH, {0.55f, 0.08f, 0.08f, 0.92f});
+  float y = h - pad - lineH / 2;
+  for (const auto& line : lines) {
+    if (const TextImage* t = text_.Get(line, px)) {
+      const float k = static_cast<float>(px) / static_cast<float>(std::max(1, t->pixelSize));
+      const float tw = static_cast<float>(t->width) * k, th = static_cast<float>(t->height) * k;
+      batch_.Rect(t->texture, std::round((w - tw) / 2), std::round(y - th / 2), tw, th, Color::White(), true);
+    }
+    y -= lineH;
+  }
+  batch_.Flush();
+  drawCalls_ += 2;
 }
 
 void GlRenderer::DrawDialogs(Engine& engine) {

@@ -36,6 +36,7 @@ class GlRenderer : public RenderDevice {
   void Saturate(GLuint source, float saturation);
   void PostPass(float saturation);
   void Desaturate(int x, int y, int w, int h, float saturation);
+  void DrawNotice(Engine& engine);
   void DrawDialogs(Engine& engine);
   void Present();
 
