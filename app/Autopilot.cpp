@@ -56,8 +56,14 @@ Autopilot::Autopilot(engine::Engine& engine, int races, std::uint64_t seed, Line
       races_(races),
       out_(std::move(out)),
       progress_(std::move(progress)),
+      seed_(seed),
       shots_(engine, std::getenv("VELMORA_AUTOPLAY_SHOTS") ? std::getenv("VELMORA_AUTOPLAY_SHOTS") : "", progress_) {
   rng_.Seed(seed ^ 0x5eedf00dULL);
+  SetIdleMinutes(0);
+}
+
+void Autopilot::SetIdleMinutes(int minutes) {
+  meta_ = std::make_unique<AutopilotMeta>(engine_, minutes, seed_, progress_);
 }
 
 Autopilot::~Autopilot() {
@@ -67,6 +73,7 @@ Autopilot::~Autopilot() {
 void Autopilot::Install() {
   hook_ = engine_.AddFrameHook([this] { Frame(); });
   menuBalance_ = Balance();
+  meta_->NewMenu();
 }
 
 void Autopilot::Fail(const std::string& why) {
@@ -109,6 +116,11 @@ bool Autopilot::MomentNow(const GameKernel& k, const Player* p) const {
 void Autopilot::Frame() {
   if (done_) return;
   ++phaseFrames_;
+  // The shop is played by the meta-game; the race waits for it.
+  if (meta_->InShop()) {
+    phaseFrames_ = 0;
+    return;
+  }
   GameKernel* k = GameKernel::Find();
   if (!k) {
     if (phaseFrames_ > 600) Fail("race " + std::to_string(race_) + ": the main scene has no race controller");
@@ -146,7 +158,7 @@ void Autopilot::Frame() {
         phaseFrames_ = 0;
         menuBalance_ = Balance();
       }
-      InMenu();
+      InMenu(*k);
       break;
     case GameCondition::mainGo_Game:
     case GameCondition::Count_down:
@@ -194,16 +206,22 @@ void Autopilot::BeginRace() {
   declined_ = false;
   startLevel_ = GamePref::sInstance().Level();
   startAI_ = GamePref::sInstance().AINum();
-  levelUpPaid_ = Balance() - menuBalance_;
+  levelUpPaid_ = Balance() - menuBalance_ - meta_->MenuNet();
+  skin_ = GamePref::sInstance().SphereNum();
   planner_.Reset();
   lastPc_ = 1;
 }
 
-void Autopilot::InMenu() {
+void Autopilot::InMenu(GameKernel& k) {
   // Give the menu a moment, as a player would, then take a level-up the progress allows, then press start;
   // press again if nothing happened.
   if (phaseFrames_ < 20) return;
   if (TakeLevelUp()) return;
+  // Then the idle income, the shop and the upgrades; the start control waits for them.
+  if (meta_->InMenu(k)) {
+    phaseFrames_ = 20;
+    return;
+  }
   if (phaseFrames_ % 90 != 20) return;
   if (phaseFrames_ > 20 + 90 * 6) {
     Fail("race " + std::to_string(race_) + ": the start control does not start the race");
@@ -420,13 +438,15 @@ void Autopilot::EndRace() {
                      ", \"countdown_steps\": " + std::to_string(countdownSteps_) +
                      ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": " + std::to_string(coinsPaid_) +
                      ", \"triple\": " + (triple_ ? "true" : "false") + ", \"levelup_paid\": " +
-                     std::to_string(levelUpPaid_) +
+                     std::to_string(levelUpPaid_) + ", \"idle_paid\": " + std::to_string(meta_->TakeIdlePaid()) +
+                     ", \"spent\": " + std::to_string(meta_->TakeSpent()) + ", \"skin\": " + std::to_string(skin_) +
                      ", \"balance\": " + JsonString(GamePref::sInstance().MoneyNum().value_or("0")) + "}";
   out_(line);
   ++race_;
   phase_ = Phase::WaitMenu;
   phaseFrames_ = 0;
   menuBalance_ = Balance();
+  meta_->NewMenu();
   if (race_ > races_) {
     if (shots_.Moment() != Options::Moment::None && !shots_.MomentCame()) {
       Fail(std::string("no race reached the ") + MomentName(shots_.Moment()) + " (try another --seed or more --races)");

@@ -7,9 +7,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutopilotMeta.h"
 #include "app/AutopilotPlanner.h"
 #include "app/AutopilotShots.h"
 #include "app/Options.h"
@@ -31,6 +33,8 @@ class Autopilot {
   using LineSink = std::function<void(const std::string&)>;
   Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress);
   ~Autopilot();
+  // The wall-clock minutes that pass before each race (idle income); 0 leaves the clock alone.
+  void SetIdleMinutes(int minutes);
   // Installs the per-frame hook; the engine's run then plays.
   void Install();
   // Ends the run the given number of frames after the moment first comes (the caller then saves the frame);
@@ -51,7 +55,7 @@ class Autopilot {
   // Whether the moment the run is to stop at is on this frame.
   bool MomentNow(const GameKernel& k, const Player* p) const;
   void BeginRace();
-  void InMenu();
+  void InMenu(GameKernel& k);
   void Steer(GameKernel& k, Player& p);
   void Revive(GameKernel& k);
   void Collect(GameKernel& k, Player& p);
@@ -72,6 +76,7 @@ class Autopilot {
   int races_;
   engine::RandomSource rng_;
   LineSink out_, progress_;
+  std::uint64_t seed_;
   LanePlanner planner_;
   ShotHook shots_;
   int hook_ = -1;
@@ -102,6 +107,8 @@ class Autopilot {
   bool done_ = false;
   std::string failure_;
   std::string lastState_;
+  std::unique_ptr<AutopilotMeta> meta_;  // the play between races
+  int skin_ = 0;                         // SphereNum of the race
 };
 
 }  // namespace app
