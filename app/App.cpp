@@ -108,6 +108,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
     wo.steady = o.steady;
+    wo.keepLastFrame = o.screenshot.has_value();  // F12 reads the frame before it is shown
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));

@@ -121,6 +121,7 @@ class SdlBackend : public Backend {
       error = "renderer: " + error;
       return false;
     }
+    renderer_->KeepLastFrame(opt_.keepLastFrame);
     Device::SetGraphicsDevice(renderer_->DeviceDescription());
     UpdateSize();
     StartAudio(engine);

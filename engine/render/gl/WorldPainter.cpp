@@ -35,14 +35,6 @@ void main(){ vec4 base=texture(uTex,vUv)*uColor*vColor; vec3 c=base.rgb;
   if(uFog==1){ float dist=length(vWorld-uEye);
     float v=clamp((uFogRange.y-dist)/max(uFogRange.y-uFogRange.x,0.001),0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
-const char* kFxVs = R"(#version 330 core
-layout(location=0) in vec3 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
-uniform mat4 uViewProj; out vec2 vUv; out vec4 vColor;
-void main(){ vUv=aUv; vColor=aColor; gl_Position=uViewProj*vec4(aPos,1.0); })";
-const char* kFxFs = R"(#version 330 core
-in vec2 vUv; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
-void main(){ oColor=texture(uTex,vUv)*vColor; })";
-
 GLuint MakeDisc() {
   const int n = 32;
   std::vector<std::uint8_t> px(n * n * 4, 255);
@@ -71,7 +63,6 @@ WorldPainter::~WorldPainter() {
     glDeleteBuffers(1, &m.ibo);
   }
   if (meshProgram_) glDeleteProgram(meshProgram_);
-  if (fxProgram_) glDeleteProgram(fxProgram_);
   if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
   if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
   if (disc_) glDeleteTextures(1, &disc_);
@@ -80,13 +71,9 @@ WorldPainter::~WorldPainter() {
 bool WorldPainter::Init(std::string& error) {
   meshProgram_ = MakeProgram(kMeshVs, kMeshFs, error);
   if (!meshProgram_) return false;
-  fxProgram_ = MakeProgram(kFxVs, kFxFs, error);
-  if (!fxProgram_) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
   u_ = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uUnlit"), U("uLightDir"),
         U("uLightColor"), U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogRange")};
-  fxViewProj_ = glGetUniformLocation(fxProgram_, "uViewProj");
-  fxTex_ = glGetUniformLocation(fxProgram_, "uTex");
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
   glBindVertexArray(fxVao_);
@@ -254,9 +241,9 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
 
 void WorldPainter::FlushEffects(const Mat4& vp, GLuint tex) {
   if (fxVerts_.empty()) return;
-  glUseProgram(fxProgram_);
-  glUniformMatrix4fv(fxViewProj_, 1, GL_FALSE, vp.m);
-  glUniform1i(fxTex_, 0);
+  glUseProgram(batch_.Program());
+  glUniformMatrix4fv(batch_.MatrixUniform(), 1, GL_FALSE, vp.m);
+  glUniform1i(batch_.TextureUniform(), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(fxVao_);
