@@ -94,6 +94,7 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     cfg.seeded = true;
   }
   cfg.screenWidth = o.windowWidth;
+  cfg.unseen = o.headless;
   cfg.screenHeight = o.windowHeight;
   if (!engine::Files::MakeDirs(cfg.dataDir)) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";

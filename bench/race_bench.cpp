@@ -51,6 +51,7 @@ struct Race {
     cfg.dataDir = dataDir;
     cfg.seed = kSeed;
     cfg.seeded = true;
+    cfg.unseen = true;
     engine = std::make_unique<engine::Engine>(cfg);
     std::string why;
     engine->Start(why);
