@@ -15,6 +15,7 @@
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
 #include "framework/config/KXLang.h"
+#include "framework/platform/KXGlobalInitAI.h"
 #include "framework/platform/KXInterface.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ads/AdCanvases.h"
@@ -123,9 +124,14 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   scenes::RegisterAdCanvases(e.Res());
   // --ads: the desktop plays simulated ads (standalone) or none (empty); chosen before anything asks for one.
   KXInterface::UseBinding(o.ads);
-  // --lang overrides the language that start-up selects from the desktop's locale.
-  if (o.lang != "auto")
-    KXLang::SetLangType(o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en);
+  // --lang overrides the language that start-up selects: applied right after the game's start-up settings.
+  if (o.lang != "auto") {
+    const LangType lang = o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en;
+    KXGlobalInitAI::sGameGlobalInit = [game = KXGlobalInitAI::sGameGlobalInit, lang] {
+      if (game) game();
+      KXLang::SetLangType(lang);
+    };
+  }
   if (!e.Scenes().Load(scenes::StartScene())) {
     err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
     return 1;

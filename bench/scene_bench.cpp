@@ -24,6 +24,9 @@ void BM_BuildMainScene(benchmark::State& state) {
     eng.Scenes().Load("main");
     state.PauseTiming();
     eng.Scenes().Load("empty");
+    // A frame clears what the unloaded scene left in the engine's lists (behaviours waiting for their first
+    // frame, emptied live slots): without it they grow with every load and each unload scans them all.
+    eng.Step();
     state.ResumeTiming();
   }
   state.counters["budget_ms"] = 30;

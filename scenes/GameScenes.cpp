@@ -1,4 +1,5 @@
-// Scene registration: the main scene, and every template and packaged resource of the game.
+// Scene registration: the splash, main and shop scenes, the layer table, and every template and packaged
+// resource of the game.
 #include "scenes/GameScenes.h"
 
 #include <map>
@@ -7,9 +8,12 @@
 #include "engine/core/Layers.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "framework/core/GameLayerMaskType.h"
+#include "game/startup/GameGlobalInit.h"
 #include "scenes/Art/Art.h"
 #include "scenes/MainScene.h"
 #include "scenes/ShopScene.h"
+#include "scenes/SplashScene.h"
 #include "scenes/Templates/Templates.h"
 
 namespace scenes {
@@ -38,14 +42,23 @@ const AllTemplates& RegisterTemplates(engine::Resources& res) {
   return done[&res] = std::move(all);
 }
 
-void RegisterAll(engine::Engine& engine) {
+void RegisterLayerTable() {
   engine::Layers::SetName(kObstacleLayer, "ZA");
+  for (const auto& [member, name] : KXEnumTraits<GameLayerMaskType>::kEntries)
+    engine::Layers::SetName(kFirstInterfaceLayer + static_cast<int>(member) - 1, std::string(name));
+}
+
+void RegisterAll(engine::Engine& engine) {
+  RegisterLayerTable();
+  GameGlobalInit::Install();
+  RegisterShareComponents(engine.Res());
   RegisterTemplates(engine.Res());
   auto& sm = engine.Scenes();
+  RegisterSplashScene(engine);
   if (!sm.IsRegistered("main")) sm.Register("main", BuildMain);
   RegisterShopScene(engine);
 }
 
-const char* StartScene() { return "main"; }
+const char* StartScene() { return kSplashScene; }
 
 }  // namespace scenes

@@ -8,8 +8,13 @@ class Engine;
 
 namespace scenes {
 
-// Registers every scene builder and packaged resource of the game.
+// The interface scenes' layers (loading, main, POPUP1 to POPUP9, SELFAD) start here among the user layers.
+inline constexpr int kFirstInterfaceLayer = 16;
+
+// Registers every scene builder and packaged resource of the game, and names the layers.
 void RegisterAll(engine::Engine& engine);
+// Names the project's layers: the obstacles' and the interface scenes'.
+void RegisterLayerTable();
 // The scene a fresh start loads first.
 const char* StartScene();
 

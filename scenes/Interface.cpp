@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/config/KXLang.h"
+#include "framework/ui/KXPosition.h"
 #include "game/progression/AMoney.h"
 #include "game/progression/GamePref.h"
 #include "game/progression/ZMoney.h"
@@ -22,6 +23,7 @@
 #include "scenes/Art/Art.h"
 #include "scenes/Art/Motion.h"
 #include "scenes/ResultsUI.h"
+#include "scenes/SplashScene.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -236,6 +238,54 @@ void BuildTestPanel(SceneObject* canvas) {
   cs->SetActive(GamePref::sInstance().CeShi());
 }
 
+// Pins an interface object to the top or the bottom of the usable screen (between the bottom banner and any
+// notch), keeping its place on the reference screen: a taller screen spreads the menu and the HUD apart instead
+// of leaving bands empty above and below them. The edges sit at +640 and -520 on the reference screen.
+constexpr float kRefTop = 640, kRefBottom = -520;
+
+void Pin(SceneObject* o, float yPercent, float edge, float y) {
+  if (!o) return;
+  auto* r = o->GetBehaviour<UIRect>();
+  auto* p = o->AddBehaviour<KXPositionAt>();
+  p->xPercent = 50;
+  p->yPercent = yPercent;
+  p->offsetX = r ? r->AnchoredPosition().x : 0;
+  p->offsetY = y - edge;
+}
+void PinTop(SceneObject* o) {
+  if (auto* r = o ? o->GetBehaviour<UIRect>() : nullptr) Pin(o, 100, kRefTop, r->AnchoredPosition().y);
+}
+void PinBottom(SceneObject* o, float y) { Pin(o, 0, kRefBottom, y); }
+
+// A button's lip follows the button, a few units lower.
+void LipFollows(SceneObject* parent, const char* button) {
+  SceneObject* lip = parent->FindChild(std::string(button) + "Lip");
+  if (!lip) return;
+  auto* c = lip->AddBehaviour<KXPositionCopy>();
+  c->fromGameObject = parent->FindChild(button);
+  c->offsetY = -8;
+}
+
+// The menu's title block and coins to the top, its controls to the bottom above the banner; the HUD's bar to
+// the top.
+void PinToScreenEdges(SceneObject* canvas) {
+  SceneObject* main = canvas->FindChild("main");
+  if (main) {
+    if (SceneObject* top = main->FindChild("Top"))
+      for (size_t i = 0; i < top->ChildCount(); ++i) PinTop(top->Child(i));
+    PinTop(main->FindChild("Jinbi"));
+    PinTop(main->FindChild("JinbiBack"));
+  }
+  if (SceneObject* setup = main ? main->FindChild("Setup") : nullptr) {
+    PinBottom(setup->FindChild("Start"), -170);
+    PinBottom(setup->FindChild("Shop"), -445);
+    PinBottom(setup->FindChild("LevelUp"), -445);
+    for (const char* b : {"Start", "Shop", "LevelUp"}) LipFollows(setup, b);
+  }
+  if (SceneObject* hud = canvas->FindChild("Game/RankinSlipe"))
+    for (size_t i = 0; i < hud->ChildCount(); ++i) PinTop(hud->Child(i));
+}
+
 }  // namespace
 
 SceneObject* BuildInterface(Scene& scene, GameKernel& k) {
@@ -243,13 +293,15 @@ SceneObject* BuildInterface(Scene& scene, GameKernel& k) {
   canvas->SetLayer(5);
   canvas->AddBehaviour<UIRect>();
   canvas->AddBehaviour<Canvas>();
-  canvas->AddBehaviour<CanvasScaler>()->matchWidthOrHeight = 1;
+  canvas->AddBehaviour<CanvasScaler>();
+  FitCanvas(canvas);
   BuildMenu(canvas, k);
   BuildHud(canvas, k);
   BuildRevive(canvas, k);
   BuildResults(canvas, k);
   BuildLevelUp(canvas, k);
   BuildTestPanel(canvas);
+  PinToScreenEdges(canvas);
   return canvas;
 }
 

@@ -22,6 +22,7 @@
 #include "game/racers/Player.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Interface.h"
+#include "scenes/SplashScene.h"
 #include "scenes/Templates/Racers.h"
 #include "scenes/Templates/Templates.h"
 
@@ -50,6 +51,7 @@ SceneObject* BuildCamera(SceneObject* player, Color background) {
   cam->AddBehaviour<ColorCorrection>(1.f);
   cam->AddBehaviour<CameraFollow>()->Player = player;
   cam->AddBehaviour<CameraColor>();
+  FitCamera(cam);  // a perspective camera: its view stays, as the fitting leaves those alone
 
   SceneObject* dead = cam->AddChild("ZADead");
   dead->SetTag("ZADead");
@@ -122,6 +124,7 @@ void BuildMain(Scene& scene) {
 
   BuildInterface(scene, *k);
   AddBackgroundMusic(scene, res);
+  AddGlobalInit(scene);
 }
 
 }  // namespace scenes

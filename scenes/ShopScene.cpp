@@ -11,6 +11,7 @@
 #include "game/progression/GamePool.h"
 #include "game/progression/GamePref.h"
 #include "scenes/Art/Art.h"
+#include "scenes/SplashScene.h"
 
 namespace scenes {
 
@@ -42,11 +43,13 @@ void BuildShop(Scene& scene) {
   SceneObject* cam = scene.CreateObject("ShopCamera");
   cam->SetTag("MainCamera");
   cam->AddBehaviour<Camera>()->SetBackgroundColor(Color::RGB8(255, 214, 236));
+  FitCamera(cam);
 
   SceneObject* canvas = scene.CreateObject("Canvas");
   canvas->AddBehaviour<UIRect>();
   canvas->AddBehaviour<Canvas>();
   canvas->AddBehaviour<CanvasScaler>();
+  FitCanvas(canvas);
   Label(canvas, "Title", "SKINS", {0, 420}, 90, Color::RGB8(90, 40, 120));
   Label(canvas, "Soon", "The skin shop opens soon.", {0, 200}, 44, Color::RGB8(120, 80, 140));
 
@@ -60,6 +63,7 @@ void BuildShop(Scene& scene) {
   auto* op = back->AddBehaviour<ShopBack>();
   back->AddBehaviour<Button>()->onClick.AddListener([op] { op->Back(); });
   Label(back, "Text", "BACK", {0, 0}, 52, Color::White());
+  AddGlobalInit(scene);
 }
 }  // namespace
 

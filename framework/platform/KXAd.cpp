@@ -7,10 +7,10 @@
 #include "engine/log/Log.h"
 #include "framework/core/KXDelay.h"
 #include "framework/core/KXLog.h"
+#include "framework/platform/KXApplicationPause.h"
 
 engine::Handle<KXAd> KXAd::_sInstance;
 float KXAd::sPageLastOpenTime = -40.0f;
-std::function<void()> KXAd::sSkipNextBGEvent;
 
 KXAd* KXAd::sInstance() {
   if (!_sInstance) {
@@ -95,10 +95,7 @@ bool KXAd::IsPageAfter40Sec() {
 
 void KXAd::UpdatePageOpenTime() { sPageLastOpenTime = static_cast<float>(engine::Time::RealtimeSinceStartup()); }
 
-void KXAd::SkipNextBGSelfAd() {
-  if (sSkipNextBGEvent) sSkipNextBGEvent();
-  else KXLog::Log("SkipNextBGSelfAd: no foreground event is installed");
-}
+void KXAd::SkipNextBGSelfAd() { KXForegroundEvent::SkipNextBGEvent(); }
 
 bool KXAd::pIsAndroid() const {
 #if defined(__ANDROID__)

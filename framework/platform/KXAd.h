@@ -33,8 +33,6 @@ class KXAd : public engine::Behaviour {
   static void UpdatePageOpenTime();
   // The next return of the application to the foreground is not treated as a foreground event.
   void SkipNextBGSelfAd();
-  // Where the lifecycle events install their "skip the next foreground event" operation.
-  static std::function<void()> sSkipNextBGEvent;
 
   // The build's target platform; both false on the desktop.
   bool pIsAndroid() const;

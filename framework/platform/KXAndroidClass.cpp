@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "engine/log/Log.h"
+
 namespace {
 std::unique_ptr<KXAndroidClass>& InstanceSlot() {
   static std::unique_ptr<KXAndroidClass> slot;
@@ -36,15 +38,70 @@ void KXAndroidClass::PageAdShow() { Call("PageAdShow"); }
 void KXAndroidClass::LogEvent(const std::string& name) { Call("LogEvent", {name}); }
 void KXAndroidClass::onShare(const std::string& text) { Call("onShare", {text}); }
 
-void KXPlatformUtil::MoveAppToBack() { engine::JavaClass(kJavaClass).CallStatic("MoveAppToBack"); }
+void KXPlatformUtil::MoveAppToBack() {
+  KXPlatformUtilDesktop::EnsureRegistered();
+  engine::JavaClass(kJavaClass).CallStatic("MoveAppToBack");
+}
 
 bool KXPlatformUtil::HasPackage(const std::string& packageName) {
+  KXPlatformUtilDesktop::EnsureRegistered();
   return engine::Bridge::AsBool(engine::JavaClass(kJavaClass).CallStatic("HasPackage", {packageName}));
 }
 
 bool KXPlatformUtil::StartPackage(const std::string& packageName, const std::string& mainActivity) {
+  KXPlatformUtilDesktop::EnsureRegistered();
   return engine::Bridge::AsBool(
       engine::JavaClass(kJavaClass).CallStatic("StartPackage", {packageName, mainActivity}));
+}
+
+namespace {
+std::mutex gUtilMu;
+std::vector<std::string> gUtilCalls;
+
+void Record(std::string call) {
+  std::lock_guard<std::mutex> l(gUtilMu);
+  gUtilCalls.push_back(std::move(call));
+}
+
+std::string TextArg(const engine::BridgeArgs& args, size_t i) {
+  auto t = i < args.size() ? engine::Bridge::AsText(args[i]) : std::nullopt;
+  return t ? *t : std::string("null");
+}
+}  // namespace
+
+void KXPlatformUtilDesktop::EnsureRegistered() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (!engine::Bridge::Has(KXPlatformUtil::kJavaClass)) Register();
+  });
+}
+
+void KXPlatformUtilDesktop::Register() {
+  engine::BridgeClassDef def;
+  def.statics["MoveAppToBack"] = [](const engine::BridgeArgs&) -> engine::BridgeValue {
+    engine::Log::Info("KXPlatformUtil: MoveAppToBack: a desktop window stays where it is");
+    Record("MoveAppToBack");
+    return std::monostate{};
+  };
+  def.statics["HasPackage"] = [](const engine::BridgeArgs& args) -> engine::BridgeValue {
+    Record("HasPackage " + TextArg(args, 0));
+    return false;
+  };
+  def.statics["StartPackage"] = [](const engine::BridgeArgs& args) -> engine::BridgeValue {
+    Record("StartPackage " + TextArg(args, 0) + " " + TextArg(args, 1));
+    return false;
+  };
+  engine::Bridge::Register(KXPlatformUtil::kJavaClass, std::move(def));
+}
+
+std::vector<std::string> KXPlatformUtilDesktop::Calls() {
+  std::lock_guard<std::mutex> l(gUtilMu);
+  return gUtilCalls;
+}
+
+void KXPlatformUtilDesktop::ClearCalls() {
+  std::lock_guard<std::mutex> l(gUtilMu);
+  gUtilCalls.clear();
 }
 
 bool KXPlatformUtil::HasSchema(const std::string&) { return false; }

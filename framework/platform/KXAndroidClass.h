@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/bridge/Bridge.h"
 
@@ -46,6 +47,18 @@ class KXPlatformUtil {
   // iOS URL schemes: always false on Android.
   static bool HasSchema(const std::string& schema);
   static bool OpenSchema(const std::string& schema);
+};
+
+// The desktop's stand-in for kx.util.KXPlatformUtil: a desktop window stays where it is when asked to go to
+// the background (the game quits instead), and no Android package is installed or launched. It records the
+// calls it receives, method name and arguments joined by spaces.
+class KXPlatformUtilDesktop {
+ public:
+  // Registers the stand-in unless a class of that name is registered already; once per process.
+  static void EnsureRegistered();
+  static void Register();
+  static std::vector<std::string> Calls();
+  static void ClearCalls();
 };
 
 class KXWinUtil {

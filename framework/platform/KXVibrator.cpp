@@ -23,24 +23,34 @@ std::mutex gDesktopMu;
 struct VibratorEngineMark {};
 std::weak_ptr<VibratorEngineMark> gEngineMark;
 
+// The argument list is kept and the class called by name: a hit that vibrates allocates nothing.
+engine::BridgeArgs& VibrateArgs() {
+  static engine::BridgeArgs args(1);
+  return args;
+}
+
 }  // namespace
 
 double KXVibrator::LastVibrateTime() { return sLastTime; }
 
-void KXVibrator::Vibrate(int ms) {
+void KXVibrator::Prepare() {
   if (engine::Engine* e = engine::Engine::Current(); e && gEngineMark.expired()) {
     auto mark = std::make_shared<VibratorEngineMark>();
     e->Res().Add<VibratorEngineMark>("__KXVibratorEngineMark", mark);
     gEngineMark = mark;
     sLastTime = -1;
   }
+  KXVibratorDesktop::EnsureRegistered();
+  VibrateArgs();
+}
+
+void KXVibrator::Vibrate(int ms) {
+  Prepare();
   double now = engine::Time::RealtimeSinceStartup();
   if (now - sLastTime < kMinInterval) return;
   sLastTime = now;
-  KXVibratorDesktop::EnsureRegistered();
   try {
-    // The argument list is kept and the class called by name: a hit that vibrates allocates nothing.
-    static engine::BridgeArgs args(1);
+    engine::BridgeArgs& args = VibrateArgs();
     args[0] = static_cast<std::int64_t>(ms);
     engine::Bridge::CallStatic(kJavaClass, "vibrate", args);
   } catch (const std::exception& ex) {

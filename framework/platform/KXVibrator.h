@@ -15,6 +15,8 @@ class KXVibrator {
   static void Vibrate(int ms);
   // Real time of the last accepted request; -1 before the first.
   static double LastVibrateTime();
+  // Readies the vibrator for the running engine, so that the first vibration of a race allocates nothing.
+  static void Prepare();
 
  private:
   static double sLastTime;

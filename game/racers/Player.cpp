@@ -56,6 +56,7 @@ void Player::Start() {
         {{0.8980392f, 0.f}, {0.7058824f, 0.25f}, {0.39215687f, 1.f}});
   }
   ReserveEffects(Object());
+  KXVibrator::Prepare();
 }
 
 void Player::Update() {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "framework/ui/KXScreenFit.h"
 
 namespace scenes {
 
@@ -84,7 +85,7 @@ void CanvasRoot(SceneObject& root, int sortOrder) {
   root.AddBehaviour<Canvas>()->sortingOrder = sortOrder;
   auto* scaler = root.AddBehaviour<CanvasScaler>();
   scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 0;
+  root.AddBehaviour<KXCanvasRuntime>();
 }
 
 void BuildBanner(SceneObject& root, const AdArt& art, bool bottom) {

@@ -7,6 +7,7 @@
 #include "engine/image/Png.h"
 
 #include "app/App.h"
+#include "framework/config/KXLang.h"
 #include "tests/app/RunVelmora.h"
 #include "tests/support/TestWorld.h"
 
@@ -15,7 +16,8 @@ using testing_support::Velmora;
 
 TEST(CommandLine, HeadlessRunExitsCleanlyAndDumpsTheScene) {
   TempDir dir;
-  auto r = Velmora({"--headless", "--frames", "120", "--seed", "7", "--data-dir", dir.Path(), "--dump-scene"});
+  // The splash holds the menu back for three seconds (180 frames).
+  auto r = Velmora({"--headless", "--frames", "200", "--seed", "7", "--data-dir", dir.Path(), "--dump-scene"});
   EXPECT_EQ(r.rc, 0) << r.err;
   EXPECT_NE(r.out.find("scene main"), std::string::npos);
 }
@@ -107,4 +109,17 @@ TEST(CommandLine, ASteadyWindowRunReplaysTheSamePictureAtHalfSize) {
     else
       EXPECT_TRUE(px == first) << "the second run drew another frame";
   }
+}
+
+TEST(CommandLine, LangOverridesTheLanguageStartUpSets) {
+  TempDir dir;
+  for (const auto& [arg, lang] : {std::pair{"cn", LangType::cn}, std::pair{"en", LangType::en}, std::pair{"tw", LangType::tw}}) {
+    auto r = Velmora({"--headless", "--frames", "3", "--lang", arg, "--data-dir", dir.Path()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(KXLang::GetLangType(), lang) << arg;
+  }
+  // Without it, start-up's choice stands: English.
+  ASSERT_EQ(Velmora({"--headless", "--frames", "3", "--data-dir", dir.Path()}).rc, 0);
+  EXPECT_EQ(KXLang::GetLangType(), LangType::en);
+  KXLang::Reset();
 }

@@ -24,6 +24,7 @@
 #include "game/race/GameKernel.h"
 #include "game/race/Settle.h"
 #include "game/racers/GameAI.h"
+#include "game/startup/GameGlobalInit.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ResultsUI.h"
 #include "tests/support/TestWorld.h"
@@ -77,6 +78,8 @@ class SettleTest : public ::testing::Test {
     GameKernel::Count对齐经验条 = 0;
     GamePref::sInstance().IsMusic(false);
     scenes::RegisterAll(w.E());
+    // Start-up has chosen its language before a case sets its own, as --lang does after it.
+    GameGlobalInit::Init();
   }
   void TearDown() override {
     KXInterface::SetInstanceForTests(nullptr);
