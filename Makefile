@@ -1,10 +1,10 @@
-# The front door: make, make play, make test, make bench, make asan, make fuzz.
+# The front door: make, make play, make test, make bench, make asan, make fuzz, make soak.
 # Each target first installs whatever the build needs and is missing (scripts/install-deps).
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build play test bench asan fuzz clean
+.PHONY: all deps configure build play test bench asan fuzz soak clean
 
 all: build
 
@@ -42,10 +42,24 @@ asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) -LE window
 
+# Every fuzz target for FUZZ_SECONDS each (default 30), the libraries under test instrumented too.
+FUZZ_SECONDS ?= 30
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz -j $(JOBS)
-	@bash scripts/run-fuzz build-fuzz
+	@bash scripts/run-fuzz build-fuzz $(FUZZ_SECONDS)
+
+# Not part of make test: SOAK_RACES headless races under the sanitizers (default 1000) with resident memory
+# sampled, then SOAK_KILLS runs killed at random moments (default 50) with the save checked after each.
+SOAK_RACES ?= 1000
+SOAK_KILLS ?= 50
+# The game is built optimised (with debug information) under the sanitizers, so that a thousand races fit in
+# minutes rather than hours.
+soak: deps
+	cmake -S . -B build-soak -G Ninja -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build-soak -j $(JOBS) --target velmora
+	@bash scripts/soak build-soak/velmora $(SOAK_RACES) $(SOAK_KILLS)
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-soak

@@ -14,6 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
+#include "engine/store/DataDirLock.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXGlobalInitAI.h"
 #include "framework/platform/KXInterface.h"
@@ -87,9 +88,11 @@ bool HalveShot(const std::string& path, std::string& err) {
   return engine::WritePng(path, static_cast<int>(hw), static_cast<int>(hh), half, err, true);
 }
 
-int RunGame(const Options& o, std::string& out, std::string& err) {
+int RunGame(const Options& o, std::string& out, std::string& err,
+            const std::function<void(const std::string&)>& streamOut) {
   engine::EngineConfig cfg;
   cfg.dataDir = DataDirOf(o);
+  engine::Log::SetFileLevel(o.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
   if (o.seed) {
     cfg.seed = *o.seed;
     cfg.seeded = true;
@@ -99,6 +102,13 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   cfg.screenHeight = o.windowHeight;
   if (!engine::Files::MakeDirs(cfg.dataDir)) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
+    return 1;
+  }
+  // One game per data directory, for the life of the process: two would overwrite each other's progress.
+  engine::DataDirLock dirLock;
+  std::string lockWhy;
+  if (!dirLock.Acquire(cfg.dataDir, lockWhy)) {
+    err += "velmora: " + lockWhy + "\n";
     return 1;
   }
   std::unique_ptr<engine::Backend> backend;
@@ -114,6 +124,10 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));
+  if (e.Store().GetState() == engine::KeyValueStore::State::Locked) {
+    err += "velmora: " + e.Store().Problem() + "; try again when it has finished\n";
+    return 1;
+  }
   std::string why;
   if (!e.Start(why)) {
     err += "velmora: " + why + "\n";
@@ -139,7 +153,11 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   std::unique_ptr<Autopilot> pilot;
   if (o.command == Command::Autoplay) {
     pilot = std::make_unique<Autopilot>(
-        e, o.races, o.seed.value_or(1), [&out](const std::string& line) { out += line + "\n"; },
+        e, o.races, o.seed.value_or(1),
+        [&out, &streamOut](const std::string& line) {
+          if (streamOut) streamOut(line + "\n");
+          else out += line + "\n";
+        },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
     pilot->StopAt(o.shotAt, o.shotAfter);
     pilot->Install();
@@ -147,9 +165,15 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
   FrameMeter meter(e, o.measureFrom);
   e.Run(o.frames ? *o.frames : 0);
   err += meter.Report();
+  // The last save before exit: what it could not write is lost, and an autoplay run then failed.
+  const bool saved = e.Store().Flush();
   if (pilot && !pilot->Failure().empty()) {
     err += "velmora: autoplay: " + pilot->Failure() + "\n";
     return 1;
+  }
+  if (!saved) {
+    err += "velmora: the progress of this run could not be saved: " + e.Store().Problem() + "\n";
+    if (pilot) return 1;
   }
   if (pilot && o.shotAt != Options::Moment::None && !pilot->StoppedAtMoment()) {
     err += std::string("velmora: autoplay: the run ended before the ") + Autopilot::MomentName(o.shotAt) + "\n";
@@ -168,7 +192,8 @@ int RunGame(const Options& o, std::string& out, std::string& err) {
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int Run(const std::vector<std::string>& args, std::string& out, std::string& err,
+        const std::function<void(const std::string&)>& streamOut) {
   Options o;
   try {
     o = ParseOptions(args);
@@ -182,7 +207,7 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
       case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
       case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
       case Command::Play:
-      case Command::Autoplay: return RunGame(o, out, err);
+      case Command::Autoplay: return RunGame(o, out, err, streamOut);
     }
   } catch (const std::exception& e) {
     err += std::string("velmora: ") + e.what() + "\n";
@@ -194,7 +219,12 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
 int Main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string out, err;
-  int rc = Run(args, out, err);
+  // Each autoplay line reaches standard output when its race ends, so a run killed half-way has told what
+  // it played so far.
+  int rc = Run(args, out, err, [](const std::string& line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  });
   std::fwrite(out.data(), 1, out.size(), stdout);
   std::fwrite(err.data(), 1, err.size(), stderr);
   return rc;

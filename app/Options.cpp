@@ -2,8 +2,26 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace app {
+
+std::string UsageError::OneLine(const std::string& text) {
+  std::string o;
+  for (unsigned char c : text) {
+    if (c == '\n') o += "\\n";
+    else if (c == '\r') o += "\\r";
+    else if (c == '\t') o += "\\t";
+    else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      o += buf;
+    } else {
+      o += static_cast<char>(c);
+    }
+  }
+  return o;
+}
 
 const char* HelpText() {
   return R"(Velmora Racer: steer your ball down the tube past the obstacles, beat the other racers.
@@ -37,6 +55,7 @@ options:
   --window WxH        window size (default 450x800); --fullscreen
   --ads standalone|empty
   --lang auto|en|cn|tw overrides the language that start-up selects
+  --verbose           also write debug lines to the log file velmora.log in the data directory
   --help              this text
 )";
 }
@@ -156,6 +175,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
         ParseWindowSize(value(), o);
         o.window = true;
       }
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--ads") {

@@ -9,8 +9,10 @@
 
 namespace app {
 
+// The message stays one line whatever the arguments held: control characters in it are shown escaped.
 struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit UsageError(const std::string& message) : std::runtime_error(OneLine(message)) {}
+  static std::string OneLine(const std::string& text);
 };
 
 enum class Command { Play, Autoplay, Prefs, PrefsSet, Help };
@@ -30,6 +32,7 @@ struct Options {
   std::string lang = "auto";
   bool window = false;                            // autoplay --window
   bool steady = false;                            // the window's frames advance exactly 1/60 s
+  bool verbose = false;                           // debug lines in the log file
   bool shotHalf = false;                          // --screenshot saved at half size
   std::optional<std::int64_t> measureFrom;        // frame from which the frame rate is measured
   // autoplay --shot-at: the race moment at which the run stops for --screenshot.

@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/Options.h"
 #include "engine/device/Device.h"
+#include "engine/store/DataDirLock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/progression/GamePref.h"
+#include "game/progression/GamePrefRules.h"
 
 namespace app {
 
@@ -42,13 +45,6 @@ std::string FloatText(float f) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
   return buf;
-}
-
-std::optional<std::int64_t> ParseInt64(const std::string& t) {
-  std::int64_t v{};
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return std::nullopt;
-  return v;
 }
 
 std::optional<std::int32_t> ParseInt32(const std::string& t) {
@@ -113,18 +109,10 @@ const char* TypeWord(PT t) {
 
 std::string StorePath(const std::string& dataDir) { return dataDir + "/prefs.sqlite"; }
 
-// Whole-number properties the game indexes pictures and models with: a value outside would show no badge
-// or no ball, so it is refused like a value of the wrong type.
-struct IntRange {
-  const char* key;
-  int lo, hi;
-};
-constexpr IntRange kIntRanges[] = {{"Level", 1, 25}, {"SphereNum", 0, 23}};
-
-const IntRange* RangeOf(const std::string& key) {
-  for (const IntRange& r : kIntRanges)
-    if (key == r.key) return &r;
-  return nullptr;
+// What `prefs` and `prefs set` say when the save cannot be used as it is.
+int StoreProblem(const engine::KeyValueStore& store, std::string& err) {
+  err += "velmora: " + (store.Problem().empty() ? "cannot open the save " + store.Path() : store.Problem()) + "\n";
+  return 1;
 }
 
 }  // namespace
@@ -134,12 +122,10 @@ int PrintPrefs(const std::string& dataDir, std::string& out, std::string& err) {
     out += "{}\n";  // nothing saved yet; reading creates nothing
     return 0;
   }
+  // Reading changes nothing: a damaged, locked or unreadable save is reported and left as it is.
   engine::KeyValueStore store;
-  store.Open(StorePath(dataDir));
-  if (!store.IsOpen()) {
-    err += "velmora: cannot open the save in " + dataDir + "\n";
-    return 1;
-  }
+  store.Open(StorePath(dataDir), engine::KeyValueStore::Mode::Inspect);
+  if (store.GetState() != engine::KeyValueStore::State::ReadOnly) return StoreProblem(store, err);
   std::string o = "{";
   bool first = true;
   for (const auto& [key, value] : store.Entries()) {
@@ -164,12 +150,15 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
     err += "velmora: cannot create the data directory " + dataDir + "\n";
     return 1;
   }
-  engine::KeyValueStore store;
-  store.Open(StorePath(dataDir));
-  if (!store.IsOpen()) {
-    err += "velmora: cannot open the save in " + dataDir + "\n";
+  // A running game would overwrite what is set here with what it holds.
+  engine::DataDirLock lock;
+  std::string why;
+  if (!lock.Acquire(dataDir, why)) {
+    err += "velmora: " + why + "; close it before `prefs set`\n";
     return 1;
   }
+  engine::KeyValueStore store;
+  if (!store.Open(StorePath(dataDir), engine::KeyValueStore::Mode::Tool)) return StoreProblem(store, err);
   // Check every value first: a bad one writes nothing.
   std::vector<Planned> plan;
   for (const auto& [key, text] : assignments) {
@@ -190,28 +179,26 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
       case PT::Int: ok = (ParseInt32(text) ? (p.i = *ParseInt32(text), true) : false); break;
       case PT::Float: ok = (ParseFloat(text) ? (p.f = *ParseFloat(text), true) : false); break;
       case PT::Bool: ok = (ParseBool(text) ? (p.b = *ParseBool(text), true) : false); break;
-      case PT::Text:
-        if (key == "MoneyNum" || key == "DayNeedMoney") {
-          ok = ParseInt64(text).has_value();
-          if (!ok) {
-            err += "velmora: " + key + " must be a whole number (64-bit), not '" + text + "'\n";
-            return 2;
-          }
-        }
-        break;
+      case PT::Text: break;
     }
     if (!ok) {
-      err += "velmora: " + key + " needs " + TypeWord(p.type) + ", not '" + text + "'\n";
+      err += "velmora: " + UsageError::OneLine(key + " needs " + TypeWord(p.type) + ", not '" + text + "'") + "\n";
       return 2;
     }
-    if (const IntRange* r = p.type == PT::Int ? RangeOf(key) : nullptr; r && (p.i < r->lo || p.i > r->hi)) {
-      err += "velmora: " + key + " must be " + std::to_string(r->lo) + " to " + std::to_string(r->hi) + ", not '" +
-             text + "'\n";
+    // The same table the game reads the save through: a value it would not run with as it is is refused.
+    std::string refusal = p.type == PT::Int     ? GamePrefRules::RefuseInt(key, p.i)
+                          : p.type == PT::Float ? GamePrefRules::RefuseFloat(key, p.f)
+                          : p.type == PT::Text  ? GamePrefRules::RefuseCoins(key, text)
+                                                : "";
+    if (!refusal.empty()) {
+      err += "velmora: " + UsageError::OneLine(refusal + ", not '" + text + "'") + "\n";
       return 2;
     }
     plan.push_back(std::move(p));
   }
+  // All of it in one transaction: killed half-way, the save holds all of it or none.
   GamePref::UseStore(&store);
+  GamePref::HoldFlushes(true);
   GamePref& g = GamePref::sInstance();
   for (const auto& p : plan) {
     switch (p.type) {
@@ -221,10 +208,11 @@ int SetPrefs(const std::string& dataDir, const std::vector<std::pair<std::string
       case PT::Text: g.SetString(p.key, p.text); break;
     }
   }
+  GamePref::HoldFlushes(false);
   bool flushed = store.Flush();
   GamePref::UseStore(nullptr);
   if (!flushed) {
-    err += "velmora: could not write the save in " + dataDir + "\n";
+    err += "velmora: could not write the save in " + dataDir + ": " + store.Problem() + "\n";
     return 1;
   }
   return 0;

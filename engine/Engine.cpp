@@ -31,7 +31,10 @@ Engine::Engine(EngineConfig config, std::unique_ptr<Backend> backend)
   if (config_.logToFile) Log::SetFile(Device::DataPath("velmora.log"));
   Device::SetScreenSize(config_.screenWidth, config_.screenHeight);
   random_.Seed(config_.seeded ? config_.seed : std::random_device{}());
-  if (config_.openStore) store_.Open(Device::DataPath("prefs.sqlite"));
+  if (config_.openStore) {
+    store_.Open(Device::DataPath("prefs.sqlite"));
+    UpdateSaveNotice();
+  }
   live_.reserve(4096);
   liveSkip_.reserve(4096);
   for (auto& l : callIdx_) l.reserve(4096);
@@ -57,6 +60,35 @@ Engine::~Engine() {
   }
   backend_->Stop();
   current_ = nullptr;
+}
+
+void Engine::ShowNotice(const std::string& id, const std::string& text) {
+  for (auto it = notices_.begin(); it != notices_.end(); ++it)
+    if (it->id == id) {
+      if (it->text == text) return;
+      notices_.erase(it);
+      break;
+    }
+  notices_.push_back({id, text});
+}
+
+void Engine::ClearNotice(const std::string& id) {
+  for (auto it = notices_.begin(); it != notices_.end(); ++it)
+    if (it->id == id) {
+      notices_.erase(it);
+      return;
+    }
+}
+
+void Engine::UpdateSaveNotice() {
+  using S = KeyValueStore::State;
+  const S s = store_.GetState();
+  if (s == S::Unreadable)
+    ShowNotice("save", "Your save cannot be read right now: this session will not be saved.");
+  else if (store_.LastFlushFailed() || s == S::ReadOnly)
+    ShowNotice("save", "Progress is not being saved right now (see the log). The game keeps trying.");
+  else
+    ClearNotice("save");
 }
 
 bool Engine::Start(std::string& error) {

@@ -66,6 +66,16 @@ class Engine {
   InputState& InputData() { return input_; }
   Dialogs& Dialog() { return dialogs_; }
   KeyValueStore& Store() { return store_; }
+  // Notices: one-line messages the engine shows over everything at the top of the window (and tests read)
+  // until they are cleared, such as a save that cannot be written. One per id; the newest is shown.
+  struct Notice {
+    std::string id, text;
+  };
+  void ShowNotice(const std::string& id, const std::string& text);
+  void ClearNotice(const std::string& id);
+  const std::vector<Notice>& Notices() const { return notices_; }
+  // Shows or clears the notice "save" after the store's last open or flush.
+  void UpdateSaveNotice();
   Backend& GetBackend() { return *backend_; }
   const EngineConfig& Config() const { return config_; }
 
@@ -165,6 +175,7 @@ class Engine {
   InputState input_;
   Dialogs dialogs_;
   KeyValueStore store_;
+  std::vector<Notice> notices_;
   std::unordered_map<std::type_index, std::unique_ptr<System>> systems_;
   std::uint64_t serial_;  // unique to this engine and its systems among every engine of the run
   std::vector<System*> systemOrder_;

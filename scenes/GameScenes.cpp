@@ -14,6 +14,7 @@
 #include "scenes/MainScene.h"
 #include "scenes/ShopScene.h"
 #include "scenes/SplashScene.h"
+#include "scenes/services/ServiceTemplates.h"
 #include "scenes/Templates/Templates.h"
 
 namespace scenes {
@@ -53,6 +54,7 @@ void RegisterAll(engine::Engine& engine) {
   GameGlobalInit::Install();
   RegisterShareComponents(engine.Res());
   RegisterTemplates(engine.Res());
+  RegisterServiceTemplates(engine.Res());
   auto& sm = engine.Scenes();
   RegisterSplashScene(engine);
   if (!sm.IsRegistered("main")) sm.Register("main", BuildMain);

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/platform/KXGlobalInitAI.h"
+#include "framework/platform/share/KXShare.h"
 #include "framework/ui/KXPosition.h"
 #include "framework/ui/KXScreenFit.h"
 #include "game/startup/VelmoraAI.h"
@@ -128,7 +129,10 @@ void RegisterSplashScene(Engine& engine) {
 void RegisterShareComponents(Resources& res) {
   if (res.LoadTemplate(KXGlobalInitAI::kShareComponents)) return;
   res.AddTemplate(KXGlobalInitAI::kShareComponents,
-                  [](SceneObject& root) { root.AddChild("ShowFPS")->AddBehaviour<KXShowFPS>(); });
+                  [](SceneObject& root) {
+                    root.AddChild("ShowFPS")->AddBehaviour<KXShowFPS>();
+                    root.AddChild("ScreenShot")->AddBehaviour<KXScreenShotNew>();
+                  });
 }
 
 }  // namespace scenes

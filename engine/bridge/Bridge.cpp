@@ -1,13 +1,16 @@
 // The bridge registry and the desktop's own native classes. The desktop provides "com.kx.KXSettings": its
-// static getSetting(name) reads the packaged text asset "KXSettings" (the settings file KXSettings.xml) with
-// tinyxml2 and returns the text of the first element of that name, or null when there is none.
+// static getSetting(name) returns the text of the first element of that name in KXSettings.xml, looked up
+// element by element: first in the data directory's KXSettings.xml (a publisher or a player sets servers and
+// addresses there without rebuilding), then in the packaged text asset "KXSettings"; null when neither has it.
 #include "engine/bridge/Bridge.h"
 
 #include <tinyxml2.h>
 
 #include <mutex>
 
+#include "engine/device/Device.h"
 #include "engine/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -24,12 +27,34 @@ const tinyxml2::XMLElement* FindElement(const tinyxml2::XMLElement* e, const cha
   return nullptr;
 }
 
+// The element's text in the data directory's settings file, or none when the file, or the element, is not there.
+// A file that does not parse is reported once per content and otherwise ignored.
+std::optional<std::string> DataDirSetting(const std::string& name) {
+  const std::string path = Device::DataPath("KXSettings.xml");
+  auto text = Files::ReadAll(path);
+  if (!text) return std::nullopt;
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(text->c_str(), text->size()) != tinyxml2::XML_SUCCESS) {
+    static std::string reported;
+    if (reported != *text) {
+      reported = *text;
+      Log::Warning(path + " is not readable XML (" + doc.ErrorStr() + "); the packaged settings are used");
+    }
+    return std::nullopt;
+  }
+  const auto* el = FindElement(doc.RootElement(), name.c_str());
+  if (!el) return std::nullopt;
+  const char* value = el->GetText();
+  return std::string(value ? value : "");
+}
+
 BridgeClassDef SettingsClass() {
   BridgeClassDef def;
   def.statics["getSetting"] = [](const BridgeArgs& args) -> BridgeValue {
     if (args.size() != 1) throw BridgeError("getSetting expects one argument");
     auto name = Bridge::AsText(args[0]);
     if (!name) throw BridgeError("java.lang.NullPointerException: elementName");
+    if (auto own = DataDirSetting(*name)) return *own;
     Engine* e = Engine::Current();
     auto asset = e ? e->Res().LoadText("KXSettings") : nullptr;
     if (!asset) throw BridgeError("java.io.FileNotFoundException: KXSettings.xml");

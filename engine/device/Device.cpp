@@ -12,6 +12,9 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
+
+#include "engine/digest/Digest.h"
 
 namespace engine {
 
@@ -20,6 +23,8 @@ int gW = 450, gH = 800;
 std::optional<std::string> gLocale;
 std::string gDataDir;
 std::string gGpu = "none (headless)";
+std::string gGpuVendor = "none", gGpuApi = "none";
+int gGpuMemory = 0, gShaderLevel = 0;
 std::mutex gMu;
 }  // namespace
 
@@ -69,7 +74,29 @@ std::string Device::ProcessorType() {
   return "unknown processor";
 }
 
+int Device::ProcessorCount() {
+  unsigned n = std::thread::hardware_concurrency();
+  return n ? static_cast<int>(n) : 1;
+}
+
 std::string Device::GraphicsDevice() { return gGpu; }
+std::string Device::GraphicsVendor() { return gGpuVendor; }
+std::string Device::GraphicsApi() { return gGpuApi; }
+int Device::GraphicsMemoryMB() { return gGpuMemory; }
+int Device::GraphicsShaderLevel() { return gShaderLevel; }
+void Device::SetGraphicsInfo(std::string vendor, std::string api, int memoryMB, int shaderLevel) {
+  gGpuVendor = std::move(vendor);
+  gGpuApi = std::move(api);
+  gGpuMemory = memoryMB;
+  gShaderLevel = shaderLevel;
+}
+std::string Device::DeviceTypeName() { return "Desktop"; }
+std::string Device::DeviceName() {
+  char host[256] = {};
+  if (gethostname(host, sizeof host - 1) == 0 && host[0]) return host;
+  return "desktop";
+}
+int Device::RefreshRate() { return 60; }
 void Device::SetGraphicsDevice(std::string name) { gGpu = std::move(name); }
 
 int Device::SystemMemoryMB() {
@@ -83,7 +110,7 @@ std::string Device::DeviceId() {
   if (id && !id->empty()) {
     std::string s = *id;
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
+    return Digest::Sha1Hex("velmora-racer device " + s);
   }
   return "unknown-device";
 }

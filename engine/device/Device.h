@@ -19,9 +19,23 @@ class Device {
   static std::string DeviceModel();
   static std::string OperatingSystem();
   static std::string ProcessorType();
+  static int ProcessorCount();
   static std::string GraphicsDevice();
   static void SetGraphicsDevice(std::string name);
+  // The renderer's vendor, API ("OpenGL 3.3 core"), memory and shader level; headless: none, 0.
+  static std::string GraphicsVendor();
+  static std::string GraphicsApi();
+  static int GraphicsMemoryMB();
+  static int GraphicsShaderLevel();
+  static void SetGraphicsInfo(std::string vendor, std::string api, int memoryMB, int shaderLevel);
   static int SystemMemoryMB();
+  // "Desktop" here; a phone says "Handheld".
+  static std::string DeviceTypeName();
+  // The machine's host name.
+  static std::string DeviceName();
+  static int RefreshRate();
+  // An identifier of this machine for this game only: a digest of the machine's id and the game's name, so
+  // that the machine's own id never leaves it.
   static std::string DeviceId();
 
   // Where saves live, always an absolute path (a relative one is taken from the working directory when it is

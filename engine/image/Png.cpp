@@ -1,4 +1,4 @@
-// PNG encoding and decoding through stb.
+// PNG encoding, and PNG and JPEG decoding, through stb.
 #include "engine/image/Png.h"
 
 #include <cstring>
@@ -6,6 +6,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -43,6 +45,20 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::
   unsigned char* data = stbi_load(path.c_str(), &width, &height, &n, 4);
   if (!data) {
     error = "cannot read " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
+    return false;
+  }
+  rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool DecodeImage(const std::string& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba,
+                 std::string& error) {
+  int n = 0;
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &width, &height, &n, 4);
+  if (!data) {
+    error = std::string("not a PNG or JPEG picture: ") + (stbi_failure_reason() ? stbi_failure_reason() : "unknown");
     return false;
   }
   rgba.assign(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

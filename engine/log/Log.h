@@ -21,8 +21,13 @@ class Log {
   // Lines at or above this level reach standard error (default: Info; tests: Warning).
   static void SetStderrLevel(LogLevel level);
   static LogLevel StderrLevel();
-  // Every line at Debug or above goes to this file; an empty path closes it.
+  // Lines at or above the file level (default: Info; debug lines with --verbose) go to this file; an empty
+  // path closes it. The file is kept under a cap (default 1 MiB): past it, it becomes path.1, replacing the
+  // older one, and a new file starts.
   static void SetFile(const std::string& path);
+  static void SetFileLevel(LogLevel level);
+  static LogLevel FileLevel();
+  static void SetFileCap(long bytes);
   static std::string FilePath();
   static int AddSink(Sink sink);
   static void RemoveSink(int id);

@@ -1,71 +1,197 @@
 // The key-value store on SQLite: values live in memory; Flush writes the changed keys in one transaction.
+// Failures are told apart by SQLite's result code: damage (a file that is not our database or fails its check)
+// is the only one that moves the save aside; a lock is waited for; the rest leaves the file alone.
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "engine/log/Log.h"
 
 namespace engine {
 
 namespace {
-bool Exec(sqlite3* db, const char* sql, std::string* err = nullptr) {
+std::atomic<int> gLockWaitMs{5000};
+// The newest backup is refreshed at most this often, so that a game started again and again (or one that
+// plays for hours) keeps older copies too.
+constexpr std::int64_t kBackupEverySeconds = 5 * 60;
+// The WAL is checkpointed by SQLite every this many pages and cut back to this size afterwards.
+constexpr int kWalCheckpointPages = 64;
+constexpr int kWalSizeLimit = 256 * 1024;
+
+bool Exec(sqlite3* db, const char* sql, std::string* err = nullptr, int* code = nullptr) {
   char* msg = nullptr;
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
   if (rc != SQLITE_OK) {
     if (err) *err = msg ? msg : sqlite3_errstr(rc);
+    if (code) *code = sqlite3_extended_errcode(db);
     sqlite3_free(msg);
     return false;
   }
   return true;
 }
+
+std::int64_t MTime(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_mtime) : 0;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string Stamp(std::int64_t t, const char* format) {
+  std::time_t tt = static_cast<std::time_t>(t);
+  std::tm tm{};
+  localtime_r(&tt, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+// Reads one integer (a pragma's result); nullopt when the statement fails.
+std::optional<std::int64_t> QueryInt(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  if (rc != SQLITE_OK) return std::nullopt;
+  std::optional<std::int64_t> v;
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    v = sqlite3_column_int64(st, 0);
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  return v;
+}
 }  // namespace
+
+void KeyValueStore::SetLockWaitMs(int ms) { gLockWaitMs = ms; }
+int KeyValueStore::LockWaitMs() { return gLockWaitMs; }
 
 KeyValueStore::~KeyValueStore() { Close(); }
 
 void KeyValueStore::Close() {
+  if (db_) {
+    if (state_ == State::Opened || state_ == State::Restored || state_ == State::Reset) Checkpoint(true);
+    sqlite3_close(db_);
+  }
+  db_ = nullptr;
+  if (state_ != State::Closed) state_ = State::Closed;
+}
+
+void KeyValueStore::Checkpoint(bool truncate) {
+  if (db_) sqlite3_wal_checkpoint_v2(db_, nullptr, truncate ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE,
+                                     nullptr, nullptr);
+}
+
+// Opens the connection and brings the schema up to date (when writable). Fills `why` on failure.
+KeyValueStore::Fault KeyValueStore::Connect(bool writable, std::string& why) {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
-}
-
-bool KeyValueStore::Open(const std::string& path) {
-  Close();
-  path_ = path;
-  movedAside_.clear();
-  values_.clear();
-  dirty_.clear();
-  clearAll_ = false;
-  if (Load()) return true;
-  // Unusable: keep the file for inspection under another name and start afresh.
-  std::string why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-  Close();
-  values_.clear();
-  MoveAside(why);
-  if (!Load()) {
-    Log::Error("the save database " + path_ + " cannot be created: " + (db_ ? sqlite3_errmsg(db_) : "") +
-               "; progress will not be saved");
-    Close();
+  int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
+  if (!writable && rc == SQLITE_OK && !Exists(path_ + "-wal") &&
+      (sqlite3_exec(db_, "PRAGMA user_version;", nullptr, nullptr, nullptr) & 0xff) == SQLITE_CANTOPEN) {
+    // A save closed cleanly in a location that cannot be written: reading it in WAL mode would need a -shm
+    // file there. With no WAL beside it the file alone is the whole save, so it is read as unchanging.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    std::string uri = "file:";
+    for (char ch : path_) {
+      if (ch == '%' || ch == '?' || ch == '#') {
+        char buf[4];
+        std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(ch));
+        uri += buf;
+      } else {
+        uri += ch;
+      }
+    }
+    rc = sqlite3_open_v2((uri + "?immutable=1").c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   }
-  return false;
+  auto fail = [&](int code, const std::string& what) {
+    why = what.empty() ? sqlite3_errstr(code) : what;
+    switch (code & 0xff) {
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB:
+      case SQLITE_FORMAT:
+      case SQLITE_ERROR:  // a database, but its table is not the one we write
+      case SQLITE_MISMATCH: return Fault::Damaged;
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED: return Fault::Locked;
+      default: return Fault::Transient;  // full, I/O error, read-only, cannot open, no memory ...
+    }
+  };
+  if (rc != SQLITE_OK) return fail(db_ ? sqlite3_extended_errcode(db_) : rc, db_ ? sqlite3_errmsg(db_) : "");
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, std::min(gLockWaitMs.load(), 1000));
+  std::string err;
+  int code = SQLITE_OK;
+  if (writable) {
+    if (!Exec(db_, "PRAGMA journal_mode=WAL;", &err, &code)) return fail(code, err);
+    Exec(db_, ("PRAGMA wal_autocheckpoint=" + std::to_string(kWalCheckpointPages) + ";").c_str());
+    Exec(db_, ("PRAGMA journal_size_limit=" + std::to_string(kWalSizeLimit) + ";").c_str());
+  }
+  auto version = QueryInt(db_, "PRAGMA user_version;", code);
+  if (!version) return fail(code, sqlite3_errmsg(db_));
+  newerSchema_ = *version > kSchemaVersion;
+  if (writable && newerSchema_) {
+    why = "it was written by a newer version of the game (schema " + std::to_string(*version) + ")";
+    return Fault::Transient;
+  }
+  if (writable && *version < kSchemaVersion && !Migrate(err, code)) return fail(code, err);
+  auto ok = QueryInt(db_, "SELECT 1 FROM pragma_quick_check WHERE quick_check = 'ok';", code);
+  if (code != SQLITE_OK && code != SQLITE_DONE) return fail(code, sqlite3_errmsg(db_));
+  if (!ok) {
+    why = "its integrity check failed";
+    return Fault::Damaged;
+  }
+  return Fault::None;
 }
 
-bool KeyValueStore::Load() {
-  if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+// The schema's history: version 0 (no version set) kept the same prefs table; each step below brings a save
+// one version up, all in one transaction.
+bool KeyValueStore::Migrate(std::string& why, int& rc) {
+  static const char* const kSteps[kSchemaVersion] = {
+      "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);",
+  };
+  int from = 0;
+  if (auto v = QueryInt(db_, "PRAGMA user_version;", rc)) from = static_cast<int>(*v);
+  if (!Exec(db_, "BEGIN IMMEDIATE;", &why, &rc)) return false;
+  for (int v = from; v < kSchemaVersion; ++v)
+    if (!Exec(db_, kSteps[v], &why, &rc)) {
+      Exec(db_, "ROLLBACK;");
+      return false;
+    }
+  if (!Exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";").c_str(), &why, &rc) ||
+      !Exec(db_, "COMMIT;", &why, &rc)) {
+    Exec(db_, "ROLLBACK;");
     return false;
-  sqlite3_busy_timeout(db_, 2000);
-  if (!Exec(db_, "PRAGMA journal_mode=WAL;")) return false;
-  if (!Exec(db_, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"))
+  }
+  return true;
+}
+
+bool KeyValueStore::ReadValues(std::string& why, int& rc) {
+  values_.clear();
+  // A file that is not there yet, or was never written, holds nothing: that is no damage.
+  auto tables = QueryInt(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs';", rc);
+  if (!tables) {
+    why = sqlite3_errmsg(db_);
     return false;
+  }
+  if (*tables == 0) return true;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check;", -1, &st, nullptr) != SQLITE_OK) return false;
-  bool ok = sqlite3_step(st) == SQLITE_ROW &&
-            std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-  sqlite3_finalize(st);
-  if (!ok) return false;
-  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs;", -1, &st, nullptr) != SQLITE_OK) return false;
-  int rc;
+  if ((rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs;", -1, &st, nullptr)) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const unsigned char* k = sqlite3_column_text(st, 0);
     if (!k) continue;
@@ -80,29 +206,207 @@ bool KeyValueStore::Load() {
       }
     }
   }
+  if (rc != SQLITE_DONE) {
+    rc = sqlite3_extended_errcode(db_);
+    why = sqlite3_errmsg(db_);
+  }
   sqlite3_finalize(st);
-  return rc == SQLITE_DONE;
+  if (rc != SQLITE_DONE) {
+    values_.clear();
+    return false;
+  }
+  rc = SQLITE_OK;
+  return true;
+}
+
+// One try at connecting and (optionally) reading, waiting out another program's lock for a bounded time.
+KeyValueStore::Fault KeyValueStore::Attempt(bool writable, bool readValues, std::string& why) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(gLockWaitMs.load());
+  for (;;) {
+    Fault f = Connect(writable, why);
+    if (f == Fault::None && readValues) {
+      int rc = SQLITE_OK;
+      if (!ReadValues(why, rc)) {
+        switch (rc & 0xff) {
+          case SQLITE_BUSY:
+          case SQLITE_LOCKED: f = Fault::Locked; break;
+          case SQLITE_CORRUPT:
+          case SQLITE_NOTADB:
+          case SQLITE_ERROR:
+          case SQLITE_MISMATCH: f = Fault::Damaged; break;
+          default: f = Fault::Transient;
+        }
+      }
+    }
+    if (f != Fault::Locked || std::chrono::steady_clock::now() >= until) {
+      if (f != Fault::None && db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+      }
+      return f;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+bool KeyValueStore::Open(const std::string& path, Mode mode) {
+  Close();
+  path_ = path;
+  mode_ = mode;
+  problem_.clear();
+  movedAside_.clear();
+  restoredFrom_.clear();
+  values_.clear();
+  dirty_.clear();
+  clearAll_ = false;
+  flushFailed_ = false;
+  lastBackup_ = MTime(path_ + ".1");
+
+  std::string why;
+  Fault f = Attempt(mode != Mode::Inspect, true, why);
+  if (f == Fault::None) {
+    state_ = mode == Mode::Inspect ? State::ReadOnly : State::Opened;
+    if (mode == Mode::Game) MaybeBackup();
+    return mode != Mode::Inspect;
+  }
+  if (f == Fault::Locked) {
+    state_ = State::Locked;
+    problem_ = "the save " + path_ + " is locked by another program (" + why + ")";
+    values_.clear();
+    return false;
+  }
+  if (f == Fault::Transient && mode != Mode::Inspect) {
+    // Leave the file as it is and read what can be read; every flush tries writing again.
+    std::string roWhy;
+    Fault ro = Exists(path_) ? Attempt(false, true, roWhy) : Fault::None;
+    if (ro == Fault::None) {
+      state_ = State::ReadOnly;
+      problem_ = "the save " + path_ + " cannot be written (" + why + ")";
+      if (mode == Mode::Game) Log::Error(problem_ + "; the game plays on and keeps trying to save");
+      return false;
+    }
+    if (ro == Fault::Locked) {
+      state_ = State::Locked;
+      problem_ = "the save " + path_ + " is locked by another program (" + roWhy + ")";
+      return false;
+    }
+    if (ro == Fault::Transient) {
+      state_ = State::Unreadable;
+      problem_ = "the save " + path_ + " cannot be read (" + roWhy + ")";
+      if (mode == Mode::Game) Log::Error(problem_ + "; this session starts from defaults and saves nothing");
+      return false;
+    }
+    f = Fault::Damaged;
+    why = roWhy;
+  }
+  if (f == Fault::Transient) {  // inspecting
+    state_ = State::Unreadable;
+    problem_ = "the save " + path_ + " cannot be read (" + why + ")";
+    return false;
+  }
+  // Damaged.
+  if (mode != Mode::Game) {
+    state_ = State::Damaged;
+    problem_ = "the save " + path_ + " is damaged (" + why + "); the game repairs it when it starts";
+    return false;
+  }
+  OpenDamaged(why);
+  return false;
+}
+
+void KeyValueStore::OpenDamaged(const std::string& why) {
+  MoveAside(why);
+  if (RestoreBackup()) {
+    state_ = State::Restored;
+    problem_.clear();
+    return;
+  }
+  std::string err;
+  if (Attempt(true, true, err) == Fault::None) {
+    state_ = State::Reset;
+    problem_.clear();
+    Log::Error("no readable backup of the save was found; the game starts from defaults");
+    return;
+  }
+  state_ = State::Unreadable;
+  problem_ = "the save " + path_ + " cannot be created (" + err + ")";
+  Log::Error(problem_ + "; progress will not be saved");
+}
+
+bool KeyValueStore::RestoreBackup() {
+  for (int n = 1; n <= kBackups; ++n) {
+    const std::string from = path_ + "." + std::to_string(n);
+    if (!Exists(from)) continue;
+    sqlite3* src = nullptr;
+    bool ok = sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    int rc = SQLITE_OK;
+    ok = ok && QueryInt(src, "SELECT 1 FROM pragma_quick_check WHERE quick_check = 'ok';", rc).has_value();
+    ok = ok && QueryInt(src, "SELECT count(*) FROM prefs;", rc).has_value();
+    sqlite3* dst = nullptr;
+    if (ok) ok = sqlite3_open_v2(path_.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+      sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+      ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+      if (b) sqlite3_backup_finish(b);
+    }
+    if (dst) sqlite3_close(dst);
+    if (src) sqlite3_close(src);
+    std::string err;
+    if (ok && Attempt(true, true, err) == Fault::None) {
+      restoredFrom_ = from;
+      Log::Error("restored the save from its backup " + from + " of " + Stamp(MTime(from), "%Y-%m-%d %H:%M:%S"));
+      return true;
+    }
+    std::remove(path_.c_str());  // a half-copied file must not pass for the save
+    std::remove((path_ + "-wal").c_str());
+    std::remove((path_ + "-shm").c_str());
+  }
+  return false;
+}
+
+void KeyValueStore::MaybeBackup() {
+  if (mode_ != Mode::Game || !db_ || values_.empty()) return;
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  if (lastBackup_ != 0 && now - lastBackup_ < kBackupEverySeconds && now >= lastBackup_) return;
+  BackupNow();
+}
+
+bool KeyValueStore::BackupNow() {
+  if (!db_ || !(state_ == State::Opened || state_ == State::Restored || state_ == State::Reset)) return false;
+  const std::string tmp = path_ + ".backup-tmp";
+  std::remove(tmp.c_str());
+  sqlite3* dst = nullptr;
+  bool ok = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
+    ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+    if (b) sqlite3_backup_finish(b);
+    ok = ok && Exec(dst, "PRAGMA journal_mode=DELETE;");
+  }
+  if (dst) sqlite3_close(dst);
+  if (!ok) {
+    std::remove(tmp.c_str());
+    Log::Warning("could not back up the save " + path_);
+    return false;
+  }
+  for (int n = kBackups - 1; n >= 1; --n)
+    std::rename((path_ + "." + std::to_string(n)).c_str(), (path_ + "." + std::to_string(n + 1)).c_str());
+  std::rename(tmp.c_str(), (path_ + ".1").c_str());
+  lastBackup_ = static_cast<std::int64_t>(std::time(nullptr));
+  return true;
 }
 
 void KeyValueStore::MoveAside(const std::string& why) {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string stamp = Stamp(static_cast<std::int64_t>(std::time(nullptr)), "%Y%m%d-%H%M%S");
   std::string target = path_ + ".unreadable-" + stamp;
-  for (int n = 1; std::FILE* f = std::fopen(target.c_str(), "r"); ++n) {
-    std::fclose(f);
-    target = path_ + ".unreadable-" + stamp + "-" + std::to_string(n);
-  }
+  for (int n = 1; Exists(target); ++n) target = path_ + ".unreadable-" + stamp + "-" + std::to_string(n);
   if (std::rename(path_.c_str(), target.c_str()) == 0) {
     std::rename((path_ + "-wal").c_str(), (target + "-wal").c_str());
     std::rename((path_ + "-shm").c_str(), (target + "-shm").c_str());
     movedAside_ = target;
-    Log::Error("the save " + path_ + " could not be read (" + why + "); it was moved to " + target +
-               " and the game starts from defaults");
+    Log::Error("the save " + path_ + " is damaged (" + why + "); it was moved to " + target);
   } else {
-    Log::Error("the save " + path_ + " could not be read (" + why + ") nor moved aside; the game starts from defaults");
+    Log::Error("the save " + path_ + " is damaged (" + why + ") and could not be moved aside");
   }
 }
 
@@ -177,13 +481,27 @@ void KeyValueStore::DeleteAll() {
 }
 
 bool KeyValueStore::Flush() {
-  if (!db_) return false;
   if (dirty_.empty() && !clearAll_) return true;
   std::string err;
-  if (!Exec(db_, "BEGIN IMMEDIATE;", &err)) {
-    Log::Error("saving " + path_ + " failed: " + err);
+  auto failed = [&](const std::string& why) {
+    if (!flushFailed_ || problem_ != why) Log::Error(why + "; the changes are kept for the next save");
+    problem_ = why;
+    flushFailed_ = true;
     return false;
+  };
+  if (state_ == State::ReadOnly && mode_ != Mode::Inspect) {
+    // The disk may have room again, or the location may be writable now: reopen without rereading (the
+    // values in memory are the newer ones).
+    if (newerSchema_) return failed("saving " + path_ + " is not possible: a newer version of the game wrote it");
+    if (Attempt(true, false, err) != Fault::None) return failed("saving " + path_ + " failed: " + err);
+    state_ = State::Opened;
+    problem_.clear();
+    Log::Info("the save " + path_ + " is writable again");
   }
+  if (!db_ || state_ == State::ReadOnly || state_ == State::Unreadable || state_ == State::Locked ||
+      state_ == State::Damaged || state_ == State::Closed)
+    return failed(problem_.empty() ? "the save " + path_ + " is not open" : problem_);
+  if (!Exec(db_, "BEGIN IMMEDIATE;", &err)) return failed("saving " + path_ + " failed: " + err);
   bool ok = true;
   if (clearAll_) ok = Exec(db_, "DELETE FROM prefs;", &err);
   sqlite3_stmt* put = nullptr;
@@ -215,12 +533,15 @@ bool KeyValueStore::Flush() {
   if (ok && !Exec(db_, "COMMIT;", &err)) ok = false;
   if (!ok) {
     Exec(db_, "ROLLBACK;");
-    Log::Error("saving " + path_ + " failed: " + err + "; the changes are kept for the next save");
-    return false;
+    return failed("saving " + path_ + " failed: " + err);
   }
+  if (flushFailed_) Log::Info("the save " + path_ + " is written again");
+  flushFailed_ = false;
+  problem_.clear();
   dirty_.clear();
   clearAll_ = false;
   ++flushCount_;
+  MaybeBackup();
   return true;
 }
 

@@ -29,3 +29,14 @@ std::optional<std::string> KXXmlSettings::GetSetting(const std::string& elementN
     return std::nullopt;
   }
 }
+
+std::optional<std::string> KXXmlSettings::GetConfigured(const std::string& elementName) {
+  auto v = GetSetting(elementName);
+  if (!v) return std::nullopt;
+  const char* blanks = " \t\r\n";
+  size_t b = v->find_first_not_of(blanks);
+  if (b == std::string::npos) return std::nullopt;
+  std::string t = v->substr(b, v->find_last_not_of(blanks) - b + 1);
+  if (t.rfind("xxxxx", 0) == 0) return std::nullopt;
+  return t;
+}

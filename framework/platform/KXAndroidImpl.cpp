@@ -4,6 +4,7 @@
 #include "engine/log/Log.h"
 #include "framework/core/KXLog.h"
 #include "framework/platform/KXAndroidClass.h"
+#include "framework/platform/review/KXReview.h"
 
 KXAndroidImpl::KXAndroidImpl() { KXLog::Log("KXAndroidImpl()"); }
 
@@ -27,15 +28,6 @@ void KXAndroidAD::__不要直接调用PageAdShowNow立刻无条件显示(KXBoolA
   if (aBonusAction) aBonusAction(shown);
 }
 
-std::function<void()> KXAndroidRATE::sReviewDialog;
-std::function<void()> KXAndroidMoreapps::sCatalogueDialog;
+void KXAndroidRATE::Rate() { KXReview::myReviewByEmailOrStore(); }
 
-void KXAndroidRATE::Rate() {
-  if (sReviewDialog) sReviewDialog();
-  else engine::Log::Warning("KXAndroidRATE: no rating dialogue is installed in this build");
-}
-
-void KXAndroidMoreapps::Open() {
-  if (sCatalogueDialog) sCatalogueDialog();
-  else engine::Log::Warning("KXAndroidMoreapps: no catalogue dialogue is installed in this build");
-}
+void KXAndroidMoreapps::Open() { KXGoogleMoreapps::Open(); }

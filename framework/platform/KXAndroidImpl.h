@@ -21,15 +21,11 @@ class KXAndroidAD : public IKXAD {
 class KXAndroidRATE : public IKXRATE {
  public:
   void Rate() override;
-  // The rating dialogue (review by e-mail or in the store); the rating flow installs it at start-up.
-  static std::function<void()> sReviewDialog;
 };
 
 class KXAndroidMoreapps : public IKXMoreApps {
  public:
   void Open() override;
-  // The store-catalogue dialogue; the catalogue flow installs it at start-up.
-  static std::function<void()> sCatalogueDialog;
 };
 
 class KXAndroidImpl : public KXImpl<KXAndroidAD, KXAndroidEvent, KXAndroidRATE, KXAndroidMoreapps> {

@@ -14,13 +14,19 @@
 #include "framework/platform/KXInterface.h"
 #include "framework/platform/KXMsg.h"
 #include "framework/platform/analytics/KXAnalytics.h"
+#include "framework/platform/analytics/KXTencentMTA.h"
+#include "framework/platform/analytics/KXUMeng.h"
+#include "framework/platform/analytics/_KXUploadInfo.h"
 
 bool KXGlobalInitAI::sGlobalInit = false;
 std::uint64_t KXGlobalInitAI::sGlobalInitEngine = 0;
 std::function<void()> KXGlobalInitAI::sGameGlobalInit;
-std::function<void()> KXGlobalInitAI::sStartAnalyticsSdks;
-std::function<void()> KXGlobalInitAI::sUploadStartupReport;
-std::function<void()> KXGlobalInitAI::sUploadResumeReport;
+std::function<void()> KXGlobalInitAI::sStartAnalyticsSdks = [] {
+  KXTencentMTA::StartMTA();  // both start only under the Android binding
+  KXUMeng::StartUMeng();
+};
+std::function<void()> KXGlobalInitAI::sUploadStartupReport = &_KXUploadInfo::UploadStartupEvent;
+std::function<void()> KXGlobalInitAI::sUploadResumeReport = &_KXUploadInfo::UploadResumeEvent;
 #if defined(__ANDROID__)
 bool KXGlobalInitAI::sQuitOnBack = false;
 #else

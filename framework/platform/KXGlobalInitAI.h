@@ -19,8 +19,8 @@ class KXGlobalInitAI : public engine::Behaviour {
 
   // The game's settings hook (GameGlobalInit.Init), installed by the game before its first scene loads.
   static std::function<void()> sGameGlobalInit;
-  // The platform services' parts of the sequence, empty until those services are installed: the analytics
-  // SDKs' starts, the start-up report to the publisher's server, and the report sent on each resume.
+  // The platform services' parts of the sequence: the analytics SDKs' starts, the start-up report to the
+  // publisher's server, and the report sent on each resume (tests put counters in their place).
   static std::function<void()> sStartAnalyticsSdks;
   static std::function<void()> sUploadStartupReport;
   static std::function<void()> sUploadResumeReport;

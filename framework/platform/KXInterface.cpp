@@ -8,6 +8,7 @@
 #include "framework/platform/KXStandaloneImpl.h"
 
 std::unique_ptr<KXInterface> KXInterface::_sInstance;
+const char* KXInterface::sBindingName = "";
 
 namespace {
 std::unique_ptr<KXInterface> MakeBinding(std::string_view name) {
@@ -30,8 +31,16 @@ const char* KXInterface::DefaultBindingName() {
 }
 
 KXInterface* KXInterface::sInstance() {
-  if (!_sInstance) _sInstance = MakeBinding(DefaultBindingName());
+  if (!_sInstance) {
+    _sInstance = MakeBinding(DefaultBindingName());
+    sBindingName = DefaultBindingName();
+  }
   return _sInstance.get();
+}
+
+const char* KXInterface::ActiveBindingName() {
+  sInstance();
+  return sBindingName;
 }
 
 bool KXInterface::UseBinding(std::string_view aName) {
@@ -43,7 +52,11 @@ bool KXInterface::UseBinding(std::string_view aName) {
   auto binding = MakeBinding(aName);
   if (!binding) return false;
   _sInstance = std::move(binding);
+  sBindingName = aName == "standalone" ? "standalone" : aName == "empty" ? "empty" : "android";
   return true;
 }
 
-void KXInterface::SetInstanceForTests(std::unique_ptr<KXInterface> aBinding) { _sInstance = std::move(aBinding); }
+void KXInterface::SetInstanceForTests(std::unique_ptr<KXInterface> aBinding) {
+  _sInstance = std::move(aBinding);
+  sBindingName = _sInstance ? "custom" : "";
+}

@@ -72,6 +72,8 @@ class KXInterface {
   // here, or the default made by a first sInstance), a further call is refused with one log line and
   // answers false.
   static bool UseBinding(std::string_view aName);
+  // The name of the binding in force ("standalone", "empty", "android"; "custom" for one installed by a test).
+  static const char* ActiveBindingName();
   // The binding a build for this target uses when nothing was chosen.
   static const char* DefaultBindingName();
   // TEST SUPPORT ONLY; the game never calls it. Installs a binding of the caller's making (tests with their
@@ -84,4 +86,5 @@ class KXInterface {
 
  private:
   static std::unique_ptr<KXInterface> _sInstance;
+  static const char* sBindingName;
 };

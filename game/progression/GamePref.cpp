@@ -1,15 +1,27 @@
 // GamePref's properties, encodings and the coalesced flush.
 #include "game/progression/GamePref.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/Engine.h"
 #include "engine/store/KeyValueStore.h"
 #include "framework/core/KXDelay.h"
+#include "game/progression/GamePrefRules.h"
 
 namespace {
 engine::KeyValueStore* gStore = nullptr;
 constexpr const char* kSaveTag = "GamePref_Save()";
+int gHeld = 0;
+// After a failed flush the next try comes later, the pause doubling from 2 up to 60 seconds while the flushes
+// keep failing; writes meanwhile wait for that try. Kept per engine (a test may start another).
+constexpr const char* kRetryTag = "GamePref_Retry";
+float gRetryDelay = 0;
+std::uint64_t gRetryEngine = 0;  // the engine whose retry is pending, 0 when none is
+bool RetryPending() {
+  engine::Engine* e = engine::Engine::Current();
+  return e && gRetryEngine == e->Serial();
+}
 }  // namespace
 
 GamePref& GamePref::sInstance() {
@@ -25,14 +37,30 @@ engine::KeyValueStore& GamePref::Store() {
   throw std::runtime_error("GamePref: no key-value store (no engine running)");
 }
 
+// Reads go through the table of what the game can run with (GamePrefRules): a value out of it reaches the
+// game repaired, and the store keeps what it holds until the game writes the key.
 std::int32_t GamePref::GetIntDefault(std::string_view key, std::int32_t defaultValue) const {
   auto& s = Store();
-  return s.TypeOf(key) == engine::KeyValueStore::Type::Int ? s.GetInt(key) : defaultValue;
+  const auto type = s.TypeOf(key);
+  const GamePrefRule* r = GamePrefRules::Find(key);
+  if (type == engine::KeyValueStore::Type::Int) {
+    const std::int32_t v = s.GetInt(key);
+    return r && r->kind == GamePrefRule::Kind::Int ? GamePrefRules::CheckInt(*r, v) : v;
+  }
+  if (type && r) GamePrefRules::ReportWrongType(*r, "a whole number");
+  return defaultValue;
 }
 
 float GamePref::GetFloatDefault(std::string_view key, float defaultValue) const {
   auto& s = Store();
-  return s.TypeOf(key) == engine::KeyValueStore::Type::Float ? s.GetFloat(key) : defaultValue;
+  const auto type = s.TypeOf(key);
+  const GamePrefRule* r = GamePrefRules::Find(key);
+  if (type == engine::KeyValueStore::Type::Float) {
+    const float v = s.GetFloat(key);
+    return r && r->kind == GamePrefRule::Kind::Float ? GamePrefRules::CheckFloat(*r, v, defaultValue) : v;
+  }
+  if (type && r) GamePrefRules::ReportWrongType(*r, "a number");
+  return defaultValue;
 }
 
 bool GamePref::GetBoolDefault(std::string_view key, bool defaultValue) const {
@@ -44,7 +72,15 @@ bool GamePref::GetBoolDefault(std::string_view key, bool defaultValue) const {
 
 GamePref::Text GamePref::GetStringDefault(std::string_view key, const Text& defaultValue) const {
   auto& s = Store();
-  return s.TypeOf(key) == engine::KeyValueStore::Type::Text ? Text(s.GetString(key)) : defaultValue;
+  const auto type = s.TypeOf(key);
+  const GamePrefRule* r = GamePrefRules::Find(key);
+  if (type == engine::KeyValueStore::Type::Text) {
+    if (r && r->kind == GamePrefRule::Kind::Coins)
+      return GamePrefRules::CheckCoins(*r, s.GetString(key), defaultValue.value_or("0"));
+    return s.GetString(key);
+  }
+  if (type && r) GamePrefRules::ReportWrongType(*r, "text");
+  return defaultValue;
 }
 
 void GamePref::SetInt(std::string_view key, std::int32_t num) {
@@ -70,17 +106,37 @@ void GamePref::SetString(std::string_view key, const Text& str) {
   Save();
 }
 
+void GamePref::HoldFlushes(bool hold) { gHeld += hold ? 1 : -1; }
+
 void GamePref::Save() {
+  if (gHeld > 0) return;
   engine::Engine* e = engine::Engine::Current();
   if (!e || !e->Started()) {
     SaveImmediately();
     return;
   }
-  if (KXDelay::DelayContains(kSaveTag)) return;
+  if (RetryPending() || KXDelay::DelayContains(kSaveTag)) return;
   KXDelay::DelayCall(kSaveTag, 1.0f, [] { GamePref::sInstance().SaveImmediately(); });
 }
 
-void GamePref::SaveImmediately() { Store().Flush(); }
+void GamePref::SaveImmediately() {
+  const bool ok = Store().Flush();
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return;
+  if (&Store() == &e->Store()) e->UpdateSaveNotice();
+  if (ok) {
+    gRetryDelay = 0;
+    return;
+  }
+  // The store said why on standard error and in the log; try again later, less often the longer it fails.
+  if (!e->Started() || RetryPending()) return;
+  gRetryDelay = gRetryDelay == 0 ? 2.0f : std::min(gRetryDelay * 2, 60.0f);
+  gRetryEngine = e->Serial();
+  KXDelay::DelayCall(kRetryTag, gRetryDelay, [] {
+    gRetryEngine = 0;
+    GamePref::sInstance().SaveImmediately();
+  });
+}
 
 #define GAMEPREF_DEFINE_INT(name, def)                                              \
   const std::int32_t GamePref::_##name = def;                                       \

@@ -75,7 +75,10 @@ class GamePref {
   // Requests a flush: at once when the game loop is not running, else one second after the first unflushed
   // write (one pending flush at a time, tag "GamePref_Save()").
   void Save();
+  // Flushes now. A flush that fails shows the save notice and is tried again later, with growing pauses.
   void SaveImmediately();
+  // While held, Save() does nothing, so a tool can write many values and flush them in one transaction.
+  static void HoldFlushes(bool hold);
 
   // The property table, for tools that set values by name (the command line's `prefs set`).
   enum class PropertyType { Int, Float, Bool, Text };

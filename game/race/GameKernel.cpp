@@ -90,7 +90,7 @@ void GameKernel::Start() {
 void GameKernel::Update() {
   GamePref& pref = GamePref::sInstance();
   if (engine::Input::KeyDown(engine::Key::A)) {
-    pref.TRACK(pref.TRACK() + 1);
+    if (const int track = pref.TRACK(); track < INT32_MAX) pref.TRACK(track + 1);
   } else if (engine::Input::KeyDown(engine::Key::C)) {
     pref.IsCh(!pref.IsCh());
   }

@@ -232,8 +232,9 @@ struct Settlement {
   void TunnelAdvance() {
     GamePref& pref = GamePref::sInstance();
     if (pref.LevelUpNum() < 5.0f) return;
-    int n = pref.TunnleNum() + 1;
-    if (n > static_cast<int>(k.Tunnles.size()) - 1) n = 0;
+    // Compared before adding: a saved index at the top of the int range must not overflow.
+    const int cur = pref.TunnleNum();
+    int n = cur >= 0 && cur < static_cast<int>(k.Tunnles.size()) - 1 ? cur + 1 : 0;
     pref.TunnleNum(n);
   }
 

@@ -3,6 +3,7 @@
 #include "game/racers/Player.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -173,7 +174,8 @@ void Player::OnTriggerEnter(engine::Collider* other) {
     if (engine::SceneObject* parent = o->Parent())
       if (engine::SceneObject* z = parent->FindChild("zhipian")) z->SetActive(true);
     if (auto* capsule = Object()->GetBehaviour<engine::CapsuleCollider>()) capsule->SetEnabled(false);
-    GamePref::sInstance().TRACK(GamePref::sInstance().TRACK() + 1);
+    // A track number at the top of the int range stays there (a save written outside the game).
+    if (const int track = GamePref::sInstance().TRACK(); track < INT32_MAX) GamePref::sInstance().TRACK(track + 1);
   } else if (tag == "A") {
     engine::SceneObject* parent = o->Parent();
     GameAI* ai = parent ? parent->GetBehaviour<GameAI>() : nullptr;

@@ -7,6 +7,12 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "framework/core/KXDelay.h"
+#include "framework/platform/share/KXShare.h"
+
+void VelmoraAI::Awake() {
+  // The splash is the process's first scene: sharing remembers it.
+  if (engine::Scene* s = Object()->GetScene()) KXScreenShotNew::FirstCallFromScene(*s);
+}
 
 void VelmoraAI::Start() {
   ao = engine::Engine::Get().Scenes().LoadAsync(kNextScene);

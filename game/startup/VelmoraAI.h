@@ -24,6 +24,7 @@ class VelmoraAI : public engine::Behaviour {
   ProgressStatus mProgressStatus = ProgressStatus::Updating;
   float mTime = -1.0f;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 };

@@ -65,6 +65,7 @@ TEST(CommandLine, BadUsageExitsTwoWithOneLine) {
       {"autoplay", "--window", "--screenshot", "a.png", "--shot-at", "finish+x"},
       {"--shot-at", "surge", "--screenshot", "a.png"},
       {"--shot-half"},
+      {"fly\naway"},         {"prefs", "set", "Level=3\n4"},  // the message stays one line
   };
   for (const auto& args : bad) {
     auto r = Velmora(args);

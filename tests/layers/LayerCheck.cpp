@@ -31,7 +31,9 @@ const std::vector<Layer>& Layers() {
       {"scenes", "scenes/", {"game", "framework", "engine"}, false},
       {"app", "app/", {"scenes", "game", "framework", "engine"}, false},
       {"bench", "bench/", {"app", "scenes", "game", "framework", "engine"}, false},
-      {"tests/support", "tests/support/", {"engine"}, false},
+      // The support library may see SQLite: its failing file system and lock holder stand in for a full disk
+      // and another program under the store.
+      {"tests/support", "tests/support/", {"engine"}, true},
       {"tests/engine", "tests/engine/", {"tests/support", "engine"}, false},
       {"tests/framework", "tests/framework/", {"tests/support", "framework", "engine"}, false},
       {"tests/game", "tests/game/", {"tests/support", "scenes", "game", "framework", "engine"}, false},
@@ -39,7 +41,8 @@ const std::vector<Layer>& Layers() {
       {"tests/app", "tests/app/", {"tests/support", "app", "scenes", "game", "framework", "engine"}, false},
       {"tests/window", "tests/window/",
        {"tests/support", "engine", "engine/platform/sdl", "engine/render/gl", "engine/platform/window"}, true},
-      {"tests/fuzz", "tests/fuzz/", {"framework", "engine"}, false},
+      // The command line's target and the save loader's (which boots the game) reach up to the app.
+      {"tests/fuzz", "tests/fuzz/", {"app", "scenes", "game", "framework", "engine"}, false},
       {"tests/layers", "tests/layers/", {"tests/support"}, false},
   };
   return layers;

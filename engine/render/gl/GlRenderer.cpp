@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/device/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/gl/WorldPainter.h"
@@ -55,6 +56,9 @@ bool GlRenderer::Init(std::string& error) {
   world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
   if (!world_->Init(error)) return false;
   world_->desaturate = [this](int x, int y, int w, int h, float sat) { Desaturate(x, y, w, h, sat); };
+  // What the reports say of the graphics: OpenGL does not tell its memory; the level is the 3.3 core profile's.
+  const GLubyte* vendor = glGetString(GL_VENDOR);
+  Device::SetGraphicsInfo(vendor ? reinterpret_cast<const char*>(vendor) : "", "OpenGL 3.3 core", 0, 35);
   return true;
 }
 
@@ -96,6 +100,7 @@ void GlRenderer::Draw(Engine& engine, int width, int height) {
   const float saturation = world_->DrawWorld(engine, width, height);
   if (saturation < 1.f) Desaturate(0, 0, width, height, saturation);
   world_->DrawScreenOverlay(engine, width, height);
+  DrawNotice(engine);
   DrawDialogs(engine);
   drawCalls_ += world_->DrawCalls();
   if (keepLastFrame_) {
@@ -146,6 +151,32 @@ void GlRenderer::Desaturate(int x, int y, int w, int h, float saturation) {
   glScissor(x, y, w, h);
   Saturate(temp_.ColorTexture(), saturation);
   glDisable(GL_SCISSOR_TEST);
+}
+
+// The newest notice, as a dark strip across the top of the window with its text wrapped inside.
+void GlRenderer::DrawNotice(Engine& engine) {
+  const auto& notices = engine.Notices();
+  if (notices.empty()) return;
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const float unit = std::min(w, h * 0.5625f);
+  const int px = std::max(10, static_cast<int>(unit * 0.036f));
+  const float pad = unit * 0.02f, lineH = static_cast<float>(px) * 1.3f;
+  const auto lines = WrapText(notices.back().text, px, w - 2 * pad, text_);
+  const float stripH = 2 * pad + lineH * static_cast<float>(lines.size());
+  glDisable(GL_DEPTH_TEST);
+  batch_.Begin(width_, height_);
+  batch_.Rect(textures_.White(), 0, h - stripH, w, stripH, {0.55f, 0.08f, 0.08f, 0.92f});
+  float y = h - pad - lineH / 2;
+  for (const auto& line : lines) {
+    if (const TextImage* t = text_.Get(line, px)) {
+      const float k = static_cast<float>(px) / static_cast<float>(std::max(1, t->pixelSize));
+      const float tw = static_cast<float>(t->width) * k, th = static_cast<float>(t->height) * k;
+      batch_.Rect(t->texture, std::round((w - tw) / 2), std::round(y - th / 2), tw, th, Color::White(), true);
+    }
+    y -= lineH;
+  }
+  batch_.Flush();
+  drawCalls_ += 2;
 }
 
 void GlRenderer::DrawDialogs(Engine& engine) {

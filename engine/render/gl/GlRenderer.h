@@ -39,6 +39,7 @@ class GlRenderer : public RenderDevice {
  private:
   void Saturate(GLuint source, float saturation);
   void Desaturate(int x, int y, int w, int h, float saturation);
+  void DrawNotice(Engine& engine);
   void DrawDialogs(Engine& engine);
 
   TextureCache textures_;

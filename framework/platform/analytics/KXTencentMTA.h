@@ -9,6 +9,10 @@
 
 class KXTencentMTA {
  public:
+  // Starts the SDK with the settings' key (android_mta_app_id) and the build's channel; only under the Android
+  // binding. No key: silently nothing; an empty key or channel: a message box; the SDK's classes missing:
+  // "StartMTA Failed" and events are dropped.
+  static void StartMTA();
   // Sends one event; nothing when the SDK's service class is not available.
   static void LogEvent(const std::string& name);
 

@@ -9,6 +9,10 @@
 
 class KXUMeng {
  public:
+  // Starts the SDK with the settings' key (android_umeng_app_id); only under the Android binding. No key:
+  // silently nothing; an empty key or channel: a message box. The SDK is part of the phone build: a bridge
+  // failure passes to the caller.
+  static void StartUMeng();
   static void OnEvent(const std::string& eventName);
 
   static std::shared_ptr<engine::JavaClass> sMobclickAgent;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -378,7 +379,8 @@ TEST_F(SettleTest, PayoutWithALevelUpWaitingMovesToTheNextSceneryAndWraps) {
   struct Case {
     float progress;
     int from, to;
-  } cases[] = {{5.0f, 0, 1}, {5.0f, last, 0}, {7.5f, last - 1, last}, {4.9f, 0, 0}};
+  } cases[] = {{5.0f, 0, 1},           {5.0f, last, 0}, {7.5f, last - 1, last}, {4.9f, 0, 0},
+               {5.0f, INT32_MAX, 0}, {5.0f, -7, 0}};  // a save written outside the game
   for (const Case& c : cases) {
     Pref().LevelUpNum(c.progress);
     Pref().TunnleNum(c.from);
