@@ -160,6 +160,7 @@ int RunGame(const Options& o, std::string& out, std::string& err,
         },
         [](const std::string& line) { engine::Log::Info("autoplay: " + line); });
     pilot->StopAt(o.shotAt, o.shotAfter);
+    pilot->SetIdleMinutes(o.idleMinutes);
     pilot->Install();
   }
   FrameMeter meter(e, o.measureFrom);

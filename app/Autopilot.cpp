@@ -194,9 +194,14 @@ void IndexColliders() {
 }  // namespace
 
 Autopilot::Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress)
-    : engine_(engine), races_(races), out_(std::move(out)), progress_(std::move(progress)) {
+    : engine_(engine), races_(races), out_(std::move(out)), progress_(std::move(progress)), seed_(seed) {
   rng_.Seed(seed ^ 0x5eedf00dULL);
   if (const char* dir = std::getenv("VELMORA_AUTOPLAY_SHOTS")) shotsDir_ = dir;
+  SetIdleMinutes(0);
+}
+
+void Autopilot::SetIdleMinutes(int minutes) {
+  meta_ = std::make_unique<AutopilotMeta>(engine_, minutes, seed_, progress_);
 }
 
 Autopilot::~Autopilot() {
@@ -206,6 +211,7 @@ Autopilot::~Autopilot() {
 void Autopilot::Install() {
   hook_ = engine_.AddFrameHook([this] { Frame(); });
   menuBalance_ = Balance();
+  meta_->NewMenu();
 }
 
 const char* Autopilot::MomentName(Options::Moment m) {
@@ -248,6 +254,11 @@ void Autopilot::PointerTo(float x, bool held) {
 void Autopilot::Frame() {
   if (done_) return;
   ++phaseFrames_;
+  // The shop is played by the meta-game; the race waits for it.
+  if (meta_->InShop()) {
+    phaseFrames_ = 0;
+    return;
+  }
   GameKernel* k = GameKernel::Find();
   if (!k) {
     if (phaseFrames_ > 600) Fail("race " + std::to_string(race_) + ": the main scene has no race controller");
@@ -316,7 +327,8 @@ void Autopilot::Frame() {
         declined_ = false;
         startLevel_ = GamePref::sInstance().Level();
         startAI_ = GamePref::sInstance().AINum();
-        levelUpPaid_ = Balance() - menuBalance_;
+        levelUpPaid_ = Balance() - menuBalance_ - meta_->MenuNet();
+        skin_ = GamePref::sInstance().SphereNum();
         gSense.colliders.clear();
         gSense.byAddress.clear();
         gSense.ahead.clear();
@@ -365,6 +377,11 @@ void Autopilot::InMenu(GameKernel& k) {
   // press again if nothing happened.
   if (phaseFrames_ < 20) return;
   if (TakeLevelUp(k)) return;
+  // Then the idle income, the shop and the upgrades; the start control waits for them.
+  if (meta_->InMenu(k)) {
+    phaseFrames_ = 20;
+    return;
+  }
   if (phaseFrames_ % 90 != 20) return;
   if (phaseFrames_ > 20 + 90 * 6) {
     Fail("race " + std::to_string(race_) + ": the start control does not start the race");
@@ -706,13 +723,15 @@ void Autopilot::EndRace() {
                      ", \"countdown_steps\": " + std::to_string(countdownSteps_) +
                      ", \"pickups\": " + std::to_string(pickups_) + ", \"coins_paid\": " + std::to_string(coinsPaid_) +
                      ", \"triple\": " + (triple_ ? "true" : "false") + ", \"levelup_paid\": " +
-                     std::to_string(levelUpPaid_) +
+                     std::to_string(levelUpPaid_) + ", \"idle_paid\": " + std::to_string(meta_->TakeIdlePaid()) +
+                     ", \"spent\": " + std::to_string(meta_->TakeSpent()) + ", \"skin\": " + std::to_string(skin_) +
                      ", \"balance\": " + JsonString(GamePref::sInstance().MoneyNum().value_or("0")) + "}";
   out_(line);
   ++race_;
   phase_ = Phase::WaitMenu;
   phaseFrames_ = 0;
   menuBalance_ = Balance();
+  meta_->NewMenu();
   if (race_ > races_) {
     if (stopAt_ != Options::Moment::None && momentFrames_ < 0) {
       Fail(std::string("no race reached the ") + MomentName(stopAt_) + " (try another --seed or more --races)");

@@ -5,9 +5,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutopilotMeta.h"
 #include "app/Options.h"
 #include "engine/core/Handle.h"
 #include "engine/random/Random.h"
@@ -27,6 +29,8 @@ class Autopilot {
   using LineSink = std::function<void(const std::string&)>;
   Autopilot(engine::Engine& engine, int races, std::uint64_t seed, LineSink out, LineSink progress);
   ~Autopilot();
+  // The wall-clock minutes that pass before each race (idle income); 0 leaves the clock alone.
+  void SetIdleMinutes(int minutes);
   // Installs the per-frame hook; the engine's run then plays.
   void Install();
   // Ends the run the given number of frames after the moment first comes (the caller then saves the frame);
@@ -71,6 +75,7 @@ class Autopilot {
   int races_;
   engine::RandomSource rng_;
   LineSink out_, progress_;
+  std::uint64_t seed_;
   int hook_ = -1;
   Phase phase_ = Phase::WaitMenu;
   int race_ = 1;
@@ -102,6 +107,8 @@ class Autopilot {
   bool done_ = false;
   std::string failure_;
   std::string lastState_;
+  std::unique_ptr<AutopilotMeta> meta_;  // the play between races
+  int skin_ = 0;                         // SphereNum of the race
 };
 
 }  // namespace app

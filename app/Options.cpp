@@ -40,6 +40,8 @@ options:
   --frames N          stop after N frames
   --seed N            seed the engine's random source
   --races N           autoplay: number of races (default 1)
+  --idle-minutes N    autoplay: advance the wall clock N minutes before each race (idle income;
+                      default 0 leaves the clock alone)
   --screenshot FILE   save the last rendered frame as PNG before exiting
   --shot-half         save --screenshot at half size (as the documentation's pictures)
   --shot-at MOMENT    autoplay: stop for --screenshot at a moment of the race: surge+N (N frames after
@@ -155,6 +157,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       o.seed = ParseNumber<std::uint64_t>(a, value(), 0);
     } else if (a == "--races") {
       o.races = ParseNumber<int>(a, value(), 1);
+    } else if (a == "--idle-minutes") {
+      o.idleMinutes = ParseNumber<int>(a, value(), 0);
     } else if (a == "--screenshot") {
       o.screenshot = value();
       if (o.screenshot->empty()) throw UsageError("--screenshot needs a file name");

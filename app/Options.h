@@ -24,6 +24,7 @@ struct Options {
   std::optional<std::int64_t> frames;
   std::optional<std::uint64_t> seed;
   int races = 1;
+  int idleMinutes = 0;                            // autoplay: wall-clock minutes before each race
   std::optional<std::string> screenshot;
   bool dumpScene = false;
   int windowWidth = 450, windowHeight = 800;

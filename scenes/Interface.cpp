@@ -22,6 +22,8 @@
 #include "game/race/GameKernel.h"
 #include "scenes/Art/Art.h"
 #include "scenes/Art/Motion.h"
+#include "scenes/Lettering.h"
+#include "scenes/MetaUI.h"
 #include "scenes/ResultsUI.h"
 #include "scenes/SplashScene.h"
 #include "scenes/UiParts.h"
@@ -134,7 +136,12 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   liz->SetActive(false);
   k.liz = liz;
 
-  // Name entry: the field (its text is AddName[0]) and the name in force (AddName[1]).
+  // The name caption in both arts (Language shows one), then the entry: the field (its text is AddName[0])
+  // and the name in force (AddName[1]).
+  Label(top, "YouName_en", "YOUR NAME", {0, 172}, {400, 36}, 26, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.7f))
+      ->Object()->SetActive(false);
+  Label(top, "YouName_cn", "你的名字", {0, 172}, {400, 36}, 26, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.7f))
+      ->Object()->SetActive(false);
   SceneObject* nameBox = Rect(top, "NameField", {0, 120}, {380, 72});
   auto* nb = nameBox->AddBehaviour<Image>();
   nb->sprite = a.pill;
@@ -155,13 +162,16 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
   auto* breathe = start->Object()->AddBehaviour<Pulse>();
   breathe->amount = 0.06f;
   breathe->speed = 4.f;
-  Btn(setup, "Shop", w.shop, {-190, -500}, {280, 110}, Art::kSky, [&k] { k.Shopping商店按钮(); });
-  k.shop_tip_gb = Hint(setup->FindChild("Shop"), {280, 110});
-  Btn(setup, "LevelUp", w.levelUp, {190, -500}, {280, 110}, Art::kMint, [&k] { k.InOn主动升级(); });
-  k.LevelUp_tip_gb = Hint(setup->FindChild("LevelUp"), {280, 110});
-  Image* tipBack = Pic(main, "TipBack", {0, -40}, {520, 60}, a.pill, Color(1, 1, 1, 0.45f));
-  Label(main, "Tip", w.tip, {0, -40}, {700, 60}, 32, Art::kInk)->Object()->AddBehaviour<ShowWith>()->other =
-      tipBack->Object();
+  Btn(setup, "Shop", w.shop, {-190, -480}, {280, 100}, Art::kSky, [&k] { k.Shopping商店按钮(); });
+  k.shop_tip_gb = Hint(setup->FindChild("Shop"), {280, 100});
+  Btn(setup, "LevelUp", w.levelUp, {190, -480}, {280, 100}, Art::kMint, [&k] { k.InOn主动升级(); });
+  k.LevelUp_tip_gb = Hint(setup->FindChild("LevelUp"), {280, 100});
+  BuildIncome(setup, main);
+  // The tip banner: lettered art, whose size Language sets with the art.
+  Image* tip = Pic(main, "Tip", {0, -40}, {430, 35}, Lettered().tip.sprites[0], Color(1, 1, 1, 0.55f));
+  Label(tip->Object(), "Text", w.tip, {0, 0}, {700, 35}, 26, Art::kInk)->Object()->AddBehaviour<Lettering>()->source =
+      tip;
+  BuildSettings(main);
 }
 
 void BuildHud(SceneObject* canvas, GameKernel& k) {
@@ -181,8 +191,13 @@ void BuildHud(SceneObject* canvas, GameKernel& k) {
   k.RanKinSlipe = markers;
   k.me = Pic(markers, "me", {-296, 1.3f}, {32, 40}, a.markerMe);
   k.No1 = {a.markerLead, a.markerAI};
-  Label(top, "TrackCaption", w.track, {-250, 592}, {180, 40}, 28, Color(1, 1, 1, 0.85f));
-  k.TRACK_text = Label(top, "Track", "1", {-250, 560}, {180, 50}, 44, Color::White());
+  // The track caption in both arts and the number after it, placed by Language to fit the caption.
+  SceneObject* track = Rect(top, "TrackRow", {-290, 40}, {0, 0});
+  Label(track, "Caption_en", "TRACK", {54, 520.2473f}, {130, 50}, 30, Color(1, 1, 1, 0.85f), TextAlignment::MiddleRight)
+      ->Object()->SetActive(false);
+  Label(track, "Caption_cn", "赛道", {8, 520.2473f}, {80, 50}, 30, Color(1, 1, 1, 0.85f), TextAlignment::MiddleRight)
+      ->Object()->SetActive(false);
+  k.TRACK_text = LeftLabel(track, "Track", "1", {129, 520.2473f}, {120, 56}, 44, Color::White());
   Label(top, "RankCaption", w.rank, {250, 592}, {180, 40}, 28, Color(1, 1, 1, 0.85f));
   k.PlayerRanKing_text = Label(top, "Rank", "1", {250, 558}, {180, 56}, 52, Art::kGold);
   game->SetActive(false);
@@ -208,7 +223,13 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
   Pic(dlg, "Panel", {0, 40}, {560, 640}, a.panel, Color::White());
   Pic(dlg, "Header", {0, 290}, {560, 130}, a.panel, Art::kAccent);
   Label(dlg, "Title", w.revive, {0, 290}, {500, 80}, 64, Color::White());
-  k.GameSlipe_text = Label(dlg, "Slipe", "0%", {0, 205}, {500, 60}, 40, Art::kInk);
+  // The progress caption in both arts and the percentage after it, placed by Language.
+  SceneObject* slipe = Rect(dlg, "SlipeRow", {140, -156}, {0, 0});
+  Label(slipe, "Caption_en", "DISTANCE", {-260, 361}, {180, 56}, 34, Art::kInk, TextAlignment::MiddleRight)
+      ->Object()->SetActive(false);
+  Label(slipe, "Caption_cn", "进度", {-159.7f, 342}, {90, 56}, 34, Art::kInk, TextAlignment::MiddleRight)
+      ->Object()->SetActive(false);
+  k.GameSlipe_text = LeftLabel(slipe, "Slipe", "0%", {-160, 361}, {160, 60}, 40, Art::kInk);
   SceneObject* time = Rect(dlg, "Time", {0, 50}, {200, 200});
   auto* ring = time->AddBehaviour<Image>();
   ring->sprite = a.ring;
@@ -216,8 +237,10 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
   Pic(time, "Inner", {0, 0}, {150, 150}, a.disc, Color::RGB8(235, 245, 255));
   ring->raycastTarget = false;
   k.ResurrectionTime_text = Label(time, "Num", "3", {0, 0}, {180, 180}, 110, Art::kInk);
-  k.Continue_gb = Btn(dlg, "Continue", w.reviveButton, {0, -120}, {380, 120}, Art::kMint, [&k] { k.Resurrection复活按钮(); }, 52)
+  k.Continue_gb = PressButton(dlg, "Continue", w.reviveButton, {0, -120}, {380, 120}, Art::kMint,
+                              [&k] { k.Resurrection复活按钮(); }, 52, Lettered().reviveButton.sprites[0])
                       ->Object();
+  k.Continue_gb->FindChild("Text")->AddBehaviour<Lettering>()->source = k.Continue_gb->GetBehaviour<Image>();
   SceneObject* back = Btn(dlg, "Back", w.noThanks, {0, -230}, {260, 80}, Color(0.6f, 0.6f, 0.7f, 1),
                           [&k] { k.Resurrection不复活(); }, 34)->Object();
   back->SetActive(false);
@@ -275,11 +298,13 @@ void PinToScreenEdges(SceneObject* canvas) {
       for (size_t i = 0; i < top->ChildCount(); ++i) PinTop(top->Child(i));
     PinTop(main->FindChild("Jinbi"));
     PinTop(main->FindChild("JinbiBack"));
+    PinTop(main->FindChild("Settings"));
   }
   if (SceneObject* setup = main ? main->FindChild("Setup") : nullptr) {
     PinBottom(setup->FindChild("Start"), -170);
     PinBottom(setup->FindChild("Shop"), -445);
     PinBottom(setup->FindChild("LevelUp"), -445);
+    PinBottom(setup->FindChild("Income"), -317);
     for (const char* b : {"Start", "Shop", "LevelUp"}) LipFollows(setup, b);
   }
   if (SceneObject* hud = canvas->FindChild("Game/RankinSlipe"))
@@ -301,6 +326,7 @@ SceneObject* BuildInterface(Scene& scene, GameKernel& k) {
   BuildResults(canvas, k);
   BuildLevelUp(canvas, k);
   BuildTestPanel(canvas);
+  BuildLanguage(canvas, k);
   PinToScreenEdges(canvas);
   return canvas;
 }

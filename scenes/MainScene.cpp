@@ -14,7 +14,9 @@
 #include "engine/render/MeshGen.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/audio/AudioSource.h"
 #include "game/progression/GamePref.h"
+#include "game/progression/SetupCon.h"
 #include "game/progression/GameResources.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/AQZA.h"
@@ -122,8 +124,11 @@ void BuildMain(Scene& scene) {
   k->Level_sp = a.badges;
   k->AINo = res.LoadTemplate("AINo");
 
-  BuildInterface(scene, *k);
-  AddBackgroundMusic(scene, res);
+  SceneObject* canvas = BuildInterface(scene, *k);
+  SceneObject* music = AddBackgroundMusic(scene, res);
+  // The settings' sound switch starts and stops the scene's music.
+  if (SceneObject* host = canvas->FindChild("main/SetupCon"))
+    if (auto* sc = host->GetBehaviour<SetupCon>()) sc->BGMusic = {music->GetBehaviour<AudioSource>()};
   AddGlobalInit(scene);
 }
 

@@ -14,8 +14,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/progression/LevelUp.h"
+#include "game/progression/SetupCon.h"
 #include "game/race/GameKernel.h"
 #include "scenes/Art/Art.h"
+#include "scenes/Lettering.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -44,6 +46,16 @@ SpriteRef Picture(const std::string& name, TextureRef tex) {
   s->name = name;
   s->texture = std::move(tex);
   return s;
+}
+
+// The words of the results and the level-up panel in both arts, chosen once per scene load.
+struct ResultWords {
+  const char *levelUp, *levelCaption;
+};
+const ResultWords& Words() {
+  static const ResultWords en{"LEVEL UP!", "faster racer, longer courses"};
+  static const ResultWords cn{"升级!", "赛车更快，赛道更长"};
+  return Language::UseChinese() ? cn : en;
 }
 
 // The row backgrounds: every racer's, the player's own (gold) and the player's when it did not win (sky).
@@ -138,7 +150,11 @@ void BuildResults(SceneObject* canvas, GameKernel& k) {
   k.lose_gb = Banner(end, "lose", {"TRY AGAIN", "SO CLOSE!", "KEEP ROLLING", "NEXT TIME"},
                      {"再接再厉", "差一点点", "继续加油", "下次一定"}, Art::kAccent);
 
-  Label(end, "Caption", "RESULTS", {0, 300}, {400, 50}, 32, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.7f));
+  // The results caption in both arts; Language shows one.
+  Label(end, "Caption_en", "RESULTS", {0, 300}, {400, 50}, 32, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.7f))
+      ->Object()->SetActive(false);
+  Label(end, "Caption_cn", "比赛结果", {0, 300}, {400, 50}, 32, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.7f))
+      ->Object()->SetActive(false);
   for (int i = 0; i < 5; ++i) {
     SceneObject* row = Row(end, "Row" + std::to_string(i), std::to_string(i + 1), 225.f - 98.f * static_cast<float>(i),
                            i == 0 ? rows.own : rows.plain);
@@ -168,7 +184,11 @@ void BuildResults(SceneObject* canvas, GameKernel& k) {
   // The reward controls: after a finish and after a crash.
   for (const char* g : {"ItemWin", "ItemLose"}) {
     SceneObject* grp = Rect(end, g, {0, -455}, {600, 120});
-    Btn(grp, "One", "COLLECT", {-150, 0}, {260, 104}, Art::kMint, [&k] { k.AchieveMoney获取一倍金币(); });
+    // The collect buttons carry lettered art, which Language picks (the win screen's and the lose screen's).
+    const LetteredPair& art = std::string(g) == "ItemWin" ? Lettered().winButton : Lettered().loseButton;
+    Button* one = Btn(grp, "One", "COLLECT", {-150, 0}, {260, 104}, Art::kMint, [&k] { k.AchieveMoney获取一倍金币(); });
+    one->Object()->GetBehaviour<Image>()->sprite = art.sprites[0];
+    one->Object()->FindChild("Text")->AddBehaviour<Lettering>()->source = one->Object()->GetBehaviour<Image>();
     Button* three =
         Btn(grp, "Three", "x3", {150, 0}, {260, 104}, Art::kAccent, [&k] { k.AchieveMoney获取三倍金币(); }, 52);
     SceneObject* t = three->Object();
@@ -190,9 +210,10 @@ void BuildLevelUp(SceneObject* canvas, GameKernel& k) {
   dim->color = Color(0.1f, 0.05f, 0.2f, 0.6f);
   Pic(dlg, "Panel", {0, 0}, {580, 680}, a.panel);
   Pic(dlg, "Glow", {0, 60}, {300, 300}, a.disc, Color(Art::kGold.r, Art::kGold.g, Art::kGold.b, 0.35f));
-  Label(dlg, "Title", "LEVEL UP!", {0, 255}, {520, 90}, 68, Art::kGold);
+  const ResultWords& w = Words();
+  Label(dlg, "Title", w.levelUp, {0, 255}, {520, 90}, 68, Art::kGold);
   Pic(dlg, "T", {0, 60}, {210, 210}, a.badges[1]);
-  Label(dlg, "Caption", "faster racer, longer courses", {0, -85}, {520, 50}, 30, Art::kInk);
+  Label(dlg, "Caption", w.levelCaption, {0, -85}, {520, 50}, 30, Art::kInk);
   Button* one = Btn(dlg, "One", "+200", {-135, -210}, {240, 110}, Art::kMint, nullptr, 44);
   Button* three = Btn(dlg, "Three", "+600", {135, -210}, {240, 110}, Art::kAccent, nullptr, 44);
   Pic(one->Object(), "Coin", {-78, 0}, {44, 44}, a.coin);

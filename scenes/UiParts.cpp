@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
+#include "scenes/Art/Art.h"
+#include "scenes/Art/Motion.h"
 
 namespace scenes::ui {
 
@@ -42,6 +45,39 @@ Text* Label(SceneObject* parent, const std::string& name, const std::string& tex
   t->fontSize = fontSize;
   t->color = c;
   t->alignment = al;
+  return t;
+}
+
+Button* PressButton(SceneObject* parent, const std::string& name, const std::string& caption, Vec2 pos, Vec2 size,
+                    Color c, std::function<void()> onClick, int fontSize, SpriteRef sprite) {
+  if (!sprite) sprite = art::Get().button;
+  Image* lip = Pic(parent, name + "Lip", {pos.x, pos.y - 8}, size, sprite, Color(c.r * 0.7f, c.g * 0.7f, c.b * 0.75f, c.a));
+  SceneObject* o = Rect(parent, name, pos, size);
+  o->AddBehaviour<ShowWith>()->other = lip->Object();
+  auto* im = o->AddBehaviour<Image>();
+  im->sprite = std::move(sprite);
+  im->color = c;
+  auto* b = o->AddBehaviour<Button>();
+  if (onClick) b->onClick.AddListener(std::move(onClick));
+  Label(o, "Text", caption, {0, 0}, size, fontSize, Color::White());
+  return b;
+}
+
+SceneObject* HintDot(SceneObject* control, Vec2 size) {
+  Image* im = Pic(control, "tip", {size.x * 0.5f - 12, size.y * 0.5f - 12}, {34, 34}, art::Get().disc,
+                  Color::RGB8(255, 50, 60));
+  Label(im->Object(), "Text", "!", {0, 0}, {34, 34}, 26, Color::White());
+  im->Object()->SetActive(false);
+  return im->Object();
+}
+
+Text* LeftLabel(SceneObject* parent, const std::string& name, const std::string& text, Vec2 pos, Vec2 size,
+                int fontSize, Color c) {
+  Text* t = Label(parent, name, text, pos, size, fontSize, c, TextAlignment::MiddleLeft);
+  if (auto* r = t->Object()->GetBehaviour<UIRect>()) {
+    r->SetPivot({0, 0.5f});
+    r->SetAnchoredPosition(pos);
+  }
   return t;
 }
 

@@ -1,6 +1,7 @@
 // Small builders for interface objects on the reference screen: a placed rectangle, one stretched over its
 // parent, a picture and a text label. The menu, the HUD and the results are laid out with them.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/math/Math.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+class Button;
 class SceneObject;
 }
 
@@ -23,5 +25,16 @@ engine::Image* Pic(engine::SceneObject* parent, const std::string& name, engine:
 engine::Text* Label(engine::SceneObject* parent, const std::string& name, const std::string& text, engine::Vec2 pos,
                     engine::Vec2 size, int fontSize, engine::Color c,
                     engine::TextAlignment al = engine::TextAlignment::MiddleCenter);
+
+// A pressable button: a tinted button picture (`sprite`, the plain button when null) with a darker lip below
+// it and its caption in the child "Text".
+engine::Button* PressButton(engine::SceneObject* parent, const std::string& name, const std::string& caption,
+                            engine::Vec2 pos, engine::Vec2 size, engine::Color c, std::function<void()> onClick,
+                            int fontSize = 40, engine::SpriteRef sprite = nullptr);
+// A red "!" dot in the top right corner of a control of `size`, hidden at first.
+engine::SceneObject* HintDot(engine::SceneObject* control, engine::Vec2 size);
+// A label whose anchored position is its left edge, as captions followed by a number are placed.
+engine::Text* LeftLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
+                        engine::Vec2 pos, engine::Vec2 size, int fontSize, engine::Color c);
 
 }  // namespace scenes::ui

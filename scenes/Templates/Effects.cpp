@@ -67,9 +67,10 @@ EffectTemplates RegisterEffects(Resources& res) {
   t.addMoney = res.AddTemplate("AddMoneyAnimation", [coin](SceneObject& root) {
     auto* fx = root.AddBehaviour<AddMoneyAnimatoion>();
     fx->money = coin;
-    // Start points: 0 the idle-income box, 5 and 6 the two buttons of its choice panel (reference units).
-    const Vec3 starts[] = {{0, -1.6f, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {-1.2f, -3.2f, -1},
-                           {1.2f, -3.2f, -1}};
+    // Start points: 0 the income card that collects, 5 and 6 the two buttons of its choice panel (reference
+    // units divided by 100).
+    const Vec3 starts[] = {{-2.15f, -3.17f, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {-1.3f, -1.7f, -1},
+                           {1.3f, -1.7f, -1}};
     int i = 0;
     for (Vec3 s : starts) {
       SceneObject* o = root.AddChild("Start" + std::to_string(i++));

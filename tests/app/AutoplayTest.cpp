@@ -129,7 +129,7 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
     prevLevel = level;
     if (win) progress += settle::ProgressAward(static_cast<int>(place - 1));
     if (!declined && progress >= 5.0f && ++tunnel > sceneries - 1) tunnel = 0;
-    balance += levelUpPaid + paid;
+    balance += levelUpPaid + paid + Num(l, "idle_paid") - Num(l, "spent");
     EXPECT_EQ(std::stoll(Unquote(Field(l, "balance"))), balance);
     wins += win;
     triples += triple;
@@ -157,6 +157,44 @@ TEST(Autoplay, TwentyRacesPayTheirPlacesAndTheBalanceAddsUp) {
     const std::string next = "ZAnum" + std::to_string(order[ordered]);
     EXPECT_EQ(PrefValue(prefs.out, next), "<missing " + next + ">");
   }
+}
+
+// The ledger, line by line: every coin that reaches or leaves the balance is on a line, and the save agrees.
+// Idle minutes before each race make the income pay (through the choice panel, now and then tripled), and
+// what it pays buys income upgrades and skins; a skin bought is the skin of the next race.
+TEST(Autoplay, TheLedgerOfRacesIncomeUpgradesAndSkinsAddsUp) {
+  TempDir dir;
+  auto r = Velmora({"autoplay", "--races", "8", "--idle-minutes", "120", "--seed", "3", "--data-dir", dir.Path()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 8u) << r.out;
+  long long balance = 0, idle = 0, spent = 0, prevSkin = 0;
+  bool skinChanged = false;
+  for (const std::string& l : lines) {
+    SCOPED_TRACE(l);
+    const long long paidIdle = Num(l, "idle_paid"), paidOut = Num(l, "spent");
+    EXPECT_GE(paidIdle, 0);
+    EXPECT_GE(paidOut, 0);
+    balance += Num(l, "levelup_paid") + Num(l, "coins_paid") + paidIdle - paidOut;
+    EXPECT_EQ(std::stoll(Unquote(Field(l, "balance"))), balance);
+    EXPECT_GE(balance, 0);
+    idle += paidIdle;
+    spent += paidOut;
+    const long long skin = Num(l, "skin");
+    EXPECT_GE(skin, 0);
+    EXPECT_LT(skin, 24);
+    skinChanged = skinChanged || skin != prevSkin;
+    prevSkin = skin;
+  }
+  EXPECT_GE(idle, 8 * 144) << "two hours at income level 1 or more before every race";
+  EXPECT_GT(spent, 0);
+  EXPECT_TRUE(skinChanged) << "the income buys a skin, and the next race rides it";
+  auto prefs = Velmora({"prefs", "--data-dir", dir.Path()});
+  ASSERT_EQ(prefs.rc, 0) << prefs.err;
+  EXPECT_EQ(PrefValue(prefs.out, "MoneyNum"), "\"" + std::to_string(balance) + "\"");
+  EXPECT_EQ(PrefValue(prefs.out, "SphereNum"), std::to_string(prevSkin));
+  EXPECT_EQ(PrefValue(prefs.out, "Player" + std::to_string(prevSkin)), prevSkin == 0 ? "1" : "1");
+  EXPECT_NE(PrefValue(prefs.out, "DayMoneyLevel"), "<missing DayMoneyLevel>") << "the income was upgraded";
 }
 
 TEST(Autoplay, ACrashIsCollectedInLastPlace) {

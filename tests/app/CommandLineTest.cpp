@@ -42,6 +42,7 @@ TEST(CommandLine, ABadValueWritesNothing) {
   const std::vector<std::vector<std::string>> bad = {
       {"Level=3", "MoneyNum=12x"}, {"Level=three"}, {"IsMusic=maybe"}, {"DayNeedMoney=99999999999999999999"},
       {"ZAnum2=1.5"},              {"ZAdis=fast"},  {"Level=0"}, {"Level=26"}, {"SphereNum=24"}, {"SphereNum=-1"},
+      {"MoneyNum=-5"},
   };
   for (const auto& assignments : bad) {
     std::vector<std::string> args = {"prefs", "set"};

@@ -158,15 +158,17 @@ TEST(SaveCommands, HostileSavedValuesStillGiveARaceThatEndsAndPays) {
   ASSERT_EQ(r.rc, 0) << r.err;
   auto lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 3u);
-  long long paid = 0, levelUps = 0;
+  long long paid = 0, levelUps = 0, meta = 0;
   for (const auto& line : lines) {
     EXPECT_EQ(Field(line, "level"), "25");
     EXPECT_LE(std::stoi(Field(line, "ai_racers")), 15);
     paid += std::stoll(Field(line, "coins_paid"));
     levelUps += std::stoll(Field(line, "levelup_paid"));
+    // Between races the autopilot collects the idle income and spends on upgrades and skins.
+    meta += std::stoll(Field(line, "idle_paid")) - std::stoll(Field(line, "spent"));
   }
   EXPECT_GT(paid, 0);  // the results screens pay (a revive the autopilot declines pays nothing)
-  EXPECT_EQ(std::stoll(Field(lines.back(), "balance").substr(1)), 1000 + paid + levelUps);
+  EXPECT_EQ(std::stoll(Field(lines.back(), "balance").substr(1)), 1000 + paid + levelUps + meta);
   // What the game did not write stays as it was; what it wrote is in range.
   engine::KeyValueStore s;
   s.Open(dir.File("prefs.sqlite"), engine::KeyValueStore::Mode::Inspect);

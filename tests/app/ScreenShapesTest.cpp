@@ -171,7 +171,7 @@ TEST_P(ScreenShapes, TheMenuAndTheRaceFitTheWindow) {
   const Rect2 hud = ScreenRectOf("Canvas/Game/RankinSlipe/Back");
   EXPECT_TRUE(Inside("HUD", hud, size.w, size.h));
   EXPECT_TRUE(Inside("Rank", ScreenRectOf("Canvas/Game/RankinSlipe/Rank"), size.w, size.h));
-  EXPECT_TRUE(Inside("Track", ScreenRectOf("Canvas/Game/RankinSlipe/Track"), size.w, size.h));
+  EXPECT_TRUE(Inside("Track", ScreenRectOf("Canvas/Game/RankinSlipe/TrackRow/Track"), size.w, size.h));
   EXPECT_GT(race.Share(ScreenRectOf("Canvas/Game/RankinSlipe/Rank"), scenes::art::Art::kGold, 0.15f), 0.01f);
   std::vector<std::pair<std::string, Rect2>> others;
   SceneObject* hudGroup = Find("Canvas/Game/RankinSlipe");

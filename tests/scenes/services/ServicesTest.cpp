@@ -182,8 +182,11 @@ TEST_F(Services, TheResumeReportWaitsAnHourOfRealTime) {
   EXPECT_EQ(resumeAfter(3060), 1u);
   EXPECT_EQ(resumeAfter(600), 0u);
   ASSERT_TRUE(StepUntilReal([&] { return server.Requests().size() == 2; }));
-  const std::string resume = server.Requests()[1];
-  ASSERT_EQ(resume.rfind("/kxad/adv3_20190212/resume.php?", 0), 0u) << resume;
+  // Both requests are in flight at once, so the server may take either first.
+  std::string resume;
+  for (const std::string& r : server.Requests())
+    if (r.rfind("/kxad/adv3_20190212/resume.php?", 0) == 0) resume = r;
+  ASSERT_FALSE(resume.empty()) << server.Requests()[0] << "\n" << server.Requests()[1];
   size_t k = resume.find("&keepsecond=");
   ASSERT_NE(k, std::string::npos);
   EXPECT_LT(resume.find("&deviceid="), k);
