@@ -37,7 +37,7 @@ using namespace scenes::ui;
 using art::Art;
 
 constexpr float kCellW = 170, kCellH = 150;
-constexpr float kTop = 380;
+constexpr float kTop = 400;
 
 Vec2 CellCentre(int skin) {
   const int col = skin % 4, row = skin / 4;
@@ -163,7 +163,7 @@ void BuildShop(Scene& scene) {
   }
 
   ShopKernel* k = shop;
-  PressButton(canvas, "Back", cn ? "返回" : "BACK", {0, -470}, {380, 100}, Color::RGB8(255, 90, 140),
+  PressButton(canvas, "Back", cn ? "返回" : "BACK", {0, -480}, {380, 90}, Color::RGB8(255, 90, 140),
               [k] { k->Back返回(); }, 46);
   kernelObj->SetActive(true);
   AddGlobalInit(scene);
