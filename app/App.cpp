@@ -15,11 +15,7 @@
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
 #include "engine/store/DataDirLock.h"
-#include "framework/config/KXLang.h"
-#include "framework/platform/KXGlobalInitAI.h"
-#include "framework/platform/KXInterface.h"
-#include "scenes/GameScenes.h"
-#include "scenes/ads/AdCanvases.h"
+#include "scenes/Boot.h"
 
 namespace app {
 
@@ -133,21 +129,11 @@ int RunGame(const Options& o, std::string& out, std::string& err,
     err += "velmora: " + why + "\n";
     return 1;
   }
-  scenes::RegisterAll(e);
-  KXLang::RegisterPackagedTable(e.Res());
-  scenes::RegisterAdCanvases(e.Res());
-  // --ads: the desktop plays simulated ads (standalone) or none (empty); chosen before anything asks for one.
-  KXInterface::UseBinding(o.ads);
-  // --lang overrides the language that start-up selects: applied right after the game's start-up settings.
-  if (o.lang != "auto") {
-    const LangType lang = o.lang == "cn" ? LangType::cn : o.lang == "tw" ? LangType::tw : LangType::en;
-    KXGlobalInitAI::sGameGlobalInit = [game = KXGlobalInitAI::sGameGlobalInit, lang] {
-      if (game) game();
-      KXLang::SetLangType(lang);
-    };
-  }
-  if (!e.Scenes().Load(scenes::StartScene())) {
-    err += std::string("velmora: the scene '") + scenes::StartScene() + "' is missing\n";
+  scenes::BootOptions boot;
+  boot.ads = o.ads;
+  boot.lang = o.lang;
+  if (!scenes::Boot(e, boot, why)) {
+    err += "velmora: " + why + "\n";
     return 1;
   }
   std::unique_ptr<Autopilot> pilot;

@@ -14,11 +14,9 @@
 #include "bench/AllocCounter.h"
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
-#include "framework/config/KXLang.h"
 #include "framework/platform/KXInterface.h"
 #include "game/race/GameKernel.h"
-#include "scenes/GameScenes.h"
-#include "scenes/ads/AdCanvases.h"
+#include "scenes/Boot.h"
 
 namespace {
 
@@ -55,12 +53,8 @@ struct Race {
     engine = std::make_unique<engine::Engine>(cfg);
     std::string why;
     engine->Start(why);
-    scenes::RegisterAll(*engine);
-    KXLang::RegisterPackagedTable(engine->Res());
-    scenes::RegisterAdCanvases(engine->Res());
     KXInterface::SetInstanceForTests(nullptr);  // each race stands for a process of its own
-    KXInterface::UseBinding("standalone");
-    engine->Scenes().Load(scenes::StartScene());
+    scenes::Boot(*engine, {}, why);
     pilot = std::make_unique<app::Autopilot>(
         *engine, 1, kSeed, [this](const std::string& line) { result = line; }, [](const std::string&) {});
     pilot->Install();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "scenes/GameScenes.h"
+#include "scenes/Boot.h"
 
 namespace {
 
@@ -17,9 +17,10 @@ void BM_BuildMainScene(benchmark::State& state) {
   engine::Engine eng(c);
   std::string err;
   eng.Start(err);
-  scenes::RegisterAll(eng);
+  scenes::BootOptions boot;
+  boot.scene = "main";  // the first load draws the shared art
+  scenes::Boot(eng, boot, err);
   eng.Scenes().Register("empty", [](engine::Scene&) {});
-  eng.Scenes().Load("main");  // first load draws the shared art
   for (auto _ : state) {
     eng.Scenes().Load("main");
     state.PauseTiming();

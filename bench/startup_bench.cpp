@@ -9,11 +9,9 @@
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
-#include "framework/config/KXLang.h"
 #include "framework/platform/KXInterface.h"
 #include "game/race/GameKernel.h"
-#include "scenes/GameScenes.h"
-#include "scenes/ads/AdCanvases.h"
+#include "scenes/Boot.h"
 
 namespace {
 
@@ -27,12 +25,8 @@ struct Boot {
     e = std::make_unique<engine::Engine>(cfg, engine::MakeHeadlessBackend());
     std::string why;
     e->Start(why);
-    scenes::RegisterAll(*e);
-    KXLang::RegisterPackagedTable(e->Res());
-    scenes::RegisterAdCanvases(e->Res());
     KXInterface::SetInstanceForTests(nullptr);  // each start-up stands for a process of its own
-    KXInterface::UseBinding("standalone");
-    e->Scenes().Load(scenes::StartScene());
+    scenes::Boot(*e, {}, why);
   }
   ~Boot() {
     e.reset();

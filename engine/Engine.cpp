@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 
@@ -116,9 +117,8 @@ void Engine::SortSystems() {
   systemsUnsorted_ = false;
 }
 
-// Calls `call` on each started, active behaviour of the list, in the order they became live; `call` answers
-// whether the behaviour turned out not to override the callback. Behaviours that go live meanwhile wait for the
-// next pass; the list drops those that skip the callback as it goes.
+// Calls `call` on each started, active behaviour of the list, in the order they became live. Behaviours that go
+// live meanwhile wait for the next pass; the list drops those that left the loop (LeaveUpdateLoop) as it goes.
 namespace {
 // IsActiveAndEnabled() for a behaviour found in the live list, without its life flags: a behaviour and its
 // object both leave the list (ForgetBehaviour) before either flag drops, so here they always read alive, and
@@ -140,10 +140,7 @@ void Engine::RunCallList(CallList list, std::uint8_t skipBit, F&& call) {
     const std::uint32_t i = idx[k];
     if (liveSkip_[i] & skipBit) continue;
     Behaviour* b = live_[i];
-    if (b && b->started_ && RunnableInList(b, b->object_, b->object_ ? b->object_->scene_ : nullptr) && call(b)) {
-      liveSkip_[i] |= skipBit;
-      continue;
-    }
+    if (b && b->started_ && RunnableInList(b, b->object_, b->object_ ? b->object_->scene_ : nullptr)) call(b);
     idx[keep++] = i;
   }
   // Behaviours registered by the calls were appended after the first n.
@@ -213,11 +210,8 @@ void Engine::RunFixedSteps() {
     time_.fixedAccumulator -= step;
     time_.fixedTime += step;
     time_.inFixedStep = true;
-    RunCallList(kFixedList, kNoFixedUpdate, [this](Behaviour* b) {
-      detail::gBaseFixedUpdateOf = nullptr;
-      Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); });
-      return detail::gBaseFixedUpdateOf == b;
-    });
+    RunCallList(kFixedList, kNoFixedUpdate,
+                [this](Behaviour* b) { Guard(b, "FixedUpdate", [&] { b->FixedUpdate(); }); });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep();
     time_.inFixedStep = false;
     time_.fixedStepCount++;
@@ -251,19 +245,11 @@ void Engine::RebuildCallLists() {
 }
 
 void Engine::RunUpdates() {
-  RunCallList(kUpdateList, kNoUpdate, [this](Behaviour* b) {
-    detail::gBaseUpdateOf = nullptr;
-    Guard(b, "Update", [&] { b->Update(); });
-    return detail::gBaseUpdateOf == b;
-  });
+  RunCallList(kUpdateList, kNoUpdate, [this](Behaviour* b) { Guard(b, "Update", [&] { b->Update(); }); });
 }
 
 void Engine::RunLate() {
-  RunCallList(kLateList, kNoLateUpdate, [this](Behaviour* b) {
-    detail::gBaseLateUpdateOf = nullptr;
-    Guard(b, "LateUpdate", [&] { b->LateUpdate(); });
-    return detail::gBaseLateUpdateOf == b;
-  });
+  RunCallList(kLateList, kNoLateUpdate, [this](Behaviour* b) { Guard(b, "LateUpdate", [&] { b->LateUpdate(); }); });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate();
 }
 
@@ -316,12 +302,15 @@ void Engine::RegisterAwake(Behaviour* b) {
   const auto i = static_cast<std::uint32_t>(live_.size());
   b->liveSlot_ = i;
   live_.push_back(b);
-  if (b->noFrameCallbacks_) {
-    liveSkip_.push_back(kNoUpdate | kNoFixedUpdate | kNoLateUpdate);
-  } else {
-    liveSkip_.push_back(0);
-    for (auto& l : callIdx_) l.push_back(i);
+  // A callback the type does not override is skipped for good: the behaviour never joins that loop.
+  static constexpr std::uint8_t kOverride[kCallLists] = {kUpdateCallback, kFixedUpdateCallback, kLateUpdateCallback};
+  static constexpr std::uint8_t kSkip[kCallLists] = {kNoUpdate, kNoFixedUpdate, kNoLateUpdate};
+  std::uint8_t skip = 0;
+  for (int l = 0; l < kCallLists; ++l) {
+    if (b->frameCallbacks_ & kOverride[l]) callIdx_[l].push_back(i);
+    else skip |= kSkip[l];
   }
+  liveSkip_.push_back(skip);
   pendingStart_.push_back(b);
 }
 
@@ -396,7 +385,9 @@ void Engine::ForgetBehaviour(Behaviour* b) {
   for (auto& p : startScratch_)
     if (p == b) p = nullptr;
   StopRoutinesOf(b);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnBehaviourDestroyed(b);
+  ++Behaviour::destroyedCount_;
+  // Only the registry listing it hears of it (ComponentRegistry.h).
+  if (detail::RegistryBase* list = b->registry_) list->DropDestroyed(*b);
 }
 
 void Engine::NotifySceneUnloaded(int sceneId) {
@@ -431,19 +422,25 @@ RoutineId Engine::StartRoutine(Behaviour* owner, Routine r) {
   RoutineId id = nextRoutine_++;
   routines_.push_back({id, owner, Handle<Behaviour>(owner), h, false, time_.frameCount});
   // The body runs at once up to its first wait, as a call would.
+  if (!ResumeRoutine(owner, h))
+    for (auto& e : routines_)
+      if (e.id == id) e.stopped = true;
+  return id;
+}
+
+bool Engine::ResumeRoutine(Behaviour* owner, Routine::Handle h) {
   Guard(owner, "routine", [&] { h.resume(); });
-  if (h.promise().error) {
+  if (std::exception_ptr error = h.promise().error) {
     try {
-      std::rethrow_exception(h.promise().error);
+      std::rethrow_exception(error);
     } catch (const std::exception& e) {
       ReportError(owner, "routine", e.what());
     } catch (...) {
       ReportError(owner, "routine", "unknown error");
     }
+    return false;
   }
-  for (auto& e : routines_)
-    if (e.id == id && (h.done() || h.promise().error)) e.stopped = true;
-  return id;
+  return !h.done();
 }
 
 void Engine::StopRoutine(RoutineId id) {
@@ -492,26 +489,12 @@ void Engine::RunRoutines(bool endOfFrame) {
     }
     if (!ready) continue;
     Routine::Handle h = r.h;
-    Behaviour* owner = r.owner;
-    RoutineId id = r.id;
     w = WaitState{};
-    Guard(owner, "routine", [&] { h.resume(); });
+    const bool running = ResumeRoutine(r.owner, h);
     // The vector may have grown while the routine ran: find the entry again by index.
     RoutineEntry& again = routines_[i];
     again.suspendFrame = time_.frameCount;
-    if (h.done() || h.promise().error) {
-      if (h.promise().error) {
-        try {
-          std::rethrow_exception(h.promise().error);
-        } catch (const std::exception& e) {
-          ReportError(owner, "routine", e.what());
-        } catch (...) {
-          ReportError(owner, "routine", "unknown error");
-        }
-      }
-      again.stopped = true;
-    }
-    (void)id;
+    if (!running) again.stopped = true;
   }
 }
 

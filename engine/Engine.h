@@ -161,6 +161,8 @@ class Engine {
   void RunStarts();
   void RunUpdates();
   void RunRoutines(bool endOfFrame);
+  // Runs a routine on to its next wait; false once it has finished or failed (a failure is logged).
+  bool ResumeRoutine(Behaviour* owner, Routine::Handle h);
   void RunLate();
   void EndOfFrame();
   void CompactLive();
@@ -180,11 +182,11 @@ class Engine {
   std::uint64_t serial_;  // unique to this engine and its systems among every engine of the run
   std::vector<System*> systemOrder_;
   std::vector<Behaviour*> live_;
-  // Per live behaviour, the per-frame callbacks it does not override (kNo* bits): the loops skip those.
+  // Per live behaviour, the per-frame callbacks it does not override or has left (kNo* bits): the loops skip those.
   std::vector<std::uint8_t> liveSkip_;
   static constexpr std::uint8_t kNoUpdate = 1, kNoFixedUpdate = 2, kNoLateUpdate = 4;
-  // For each per-frame callback, the indices into live_ (ascending) of the behaviours not known to skip it, so
-  // a loop visits only those; a behaviour found not to override the callback leaves its list in that loop.
+  // For each per-frame callback, the indices into live_ (ascending) of the behaviours that override it, so a
+  // loop visits only those; one that leaves the loop leaves its list the next time the loop comes to it.
   enum CallList { kUpdateList, kFixedList, kLateList, kCallLists };
   std::vector<std::uint32_t> callIdx_[kCallLists];
   template <class F>
@@ -209,7 +211,6 @@ class Engine {
   };
   std::vector<RoutineEntry> routines_;
   RoutineId nextRoutine_ = 1;
-  [[maybe_unused]] bool resumingRoutine_ = false;
   struct Hook {
     int id;
     std::function<void()> fn;
@@ -221,7 +222,6 @@ class Engine {
   bool started_ = false;
   bool systemsUnsorted_ = false;
   std::int64_t errorCount_ = 0;
-  [[maybe_unused]] int unloadCb_ = 0;
 };
 
 }  // namespace engine

@@ -238,55 +238,24 @@ void Animator::OnEnable() {
     resetOnEnable_ = false;
     Reset();
   }
-  if (Engine* e = Engine::Current()) {
-    e->GetSystem<AnimationSystem>().Register(this);
-    registered_ = true;
-  }
+  if (Engine* e = Engine::Current()) e->GetSystem<AnimationSystem>().Register(this);
 }
 
 void Animator::OnDisable() {
   // Off because the object went inactive (not the enable switch): start afresh when it comes back.
   if (Object() && !Object()->ActiveInHierarchy()) resetOnEnable_ = true;
-  if (registered_) {
-    if (Engine* e = Engine::Current())
-      if (auto* s = e->FindSystem<AnimationSystem>()) s->Unregister(this);
-    registered_ = false;
-  }
-}
-
-void Animator::OnDestroy() {
-  if (registered_) {
-    if (Engine* e = Engine::Current())
-      if (auto* s = e->FindSystem<AnimationSystem>()) s->Unregister(this);
-    registered_ = false;
-  }
+  if (Engine* e = Engine::Current())
+    if (auto* s = e->FindSystem<AnimationSystem>()) s->Unregister(this);
 }
 
 // ---- the system ----
 
-void AnimationSystem::Register(Animator* a) {
-  if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
-}
+void AnimationSystem::Register(Animator* a) { animators_.Add(*a); }
 
-void AnimationSystem::Unregister(Animator* a) {
-  for (auto& p : animators_)
-    if (p == a) {
-      p = nullptr;
-      dirty_ = true;
-    }
-}
+// The place reads null until the pass over the list ends: one may leave while the list is walked.
+void AnimationSystem::Unregister(Animator* a) { animators_.Remove(*a); }
 
-void AnimationSystem::OnBehaviourDestroyed(Behaviour* b) {
-  for (auto& p : animators_)
-    if (p == b) {
-      p = nullptr;
-      dirty_ = true;
-    }
-}
-
-size_t AnimationSystem::Count() const {
-  return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
-}
+size_t AnimationSystem::Count() const { return animators_.Count(); }
 
 void AnimationSystem::LateUpdate() {
   Engine& e = Engine::Get();
@@ -297,10 +266,7 @@ void AnimationSystem::LateUpdate() {
     if (!a || !a->IsActiveAndEnabled()) continue;
     e.Guard(a, "Animator", [&] { a->Advance(a->UnscaledTime() ? udt : dt); });
   }
-  if (dirty_) {
-    animators_.erase(std::remove(animators_.begin(), animators_.end(), nullptr), animators_.end());
-    dirty_ = false;
-  }
+  animators_.Compact();
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/anim/AnimTargets.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/System.h"
 
 namespace engine {
@@ -66,7 +67,6 @@ class Animator : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   struct Binding {
@@ -100,7 +100,6 @@ class Animator : public Behaviour {
   float speed_ = 1;
   bool unscaled_ = false;
   bool resetOnEnable_ = false;
-  bool registered_ = false;
   mutable std::vector<std::string> warned_;
 };
 
@@ -108,14 +107,12 @@ class AnimationSystem : public System {
  public:
   int Order() const override { return 200; }
   void LateUpdate() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
   void Register(Animator* a);
   void Unregister(Animator* a);
   size_t Count() const;
 
  private:
-  std::vector<Animator*> animators_;
-  bool dirty_ = false;
+  ComponentRegistry<Animator> animators_{RegistryOrder::Holes};
 };
 
 }  // namespace engine

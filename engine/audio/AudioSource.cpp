@@ -90,7 +90,7 @@ void AudioSource::SetVolume(float v) {
 
 // ---- system ----
 
-AudioSystem::AudioSystem() : output_(std::make_unique<NullAudioOutput>()) { sources_.reserve(128); }
+AudioSystem::AudioSystem() : output_(std::make_unique<NullAudioOutput>()) {}
 
 void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> out) {
   if (!out) out = std::make_unique<NullAudioOutput>();
@@ -120,23 +120,6 @@ void AudioSystem::BeginFrame() {
     if (s->playingLoop_ && len > 0 && s->time_ >= len) s->time_ = std::fmod(s->time_, len);
     else if (len > 0 && s->time_ > len) s->time_ = len;
   }
-}
-
-void AudioSystem::OnBehaviourDestroyed(Behaviour* b) {
-  if (auto* s = dynamic_cast<AudioSource*>(b); s && s->registered_) Remove(s);
-}
-
-void AudioSystem::Add(AudioSource* s) {
-  if (s->registered_) return;
-  s->registered_ = true;
-  sources_.push_back(s);
-}
-
-void AudioSystem::Remove(AudioSource* s) {
-  if (!s->registered_) return;
-  s->registered_ = false;
-  auto it = std::find(sources_.begin(), sources_.end(), s);
-  if (it != sources_.end()) sources_.erase(it);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/System.h"
 #include "engine/resources/Assets.h"
 
@@ -50,7 +51,6 @@ class AudioSource : public Behaviour {
   bool playing_ = false;
   bool paused_ = false;
   bool playingLoop_ = false;   // the loop flag the current sound was started with
-  bool registered_ = false;
 };
 
 class AudioSystem : public System {
@@ -58,7 +58,6 @@ class AudioSystem : public System {
   AudioSystem();
   int Order() const override { return 600; }
   void BeginFrame() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
 
   // Installs a device output (the windowed runtime does); sources that were playing go quiet.
   void SetOutput(std::unique_ptr<AudioOutput> out);
@@ -68,12 +67,12 @@ class AudioSystem : public System {
   size_t SourceCount() const { return sources_.size(); }
 
   std::uint32_t NewId() { return nextId_++; }
-  void Add(AudioSource* s);
-  void Remove(AudioSource* s);
+  void Add(AudioSource* s) { sources_.Add(*s); }
+  void Remove(AudioSource* s) { sources_.Remove(*s); }
 
  private:
   std::unique_ptr<AudioOutput> output_;
-  std::vector<AudioSource*> sources_;
+  ComponentRegistry<AudioSource> sources_{RegistryOrder::Kept, 128};
   std::uint32_t nextId_ = 1;
 };
 

@@ -1,13 +1,18 @@
 // Behaviour base: enabling, routines and the life token.
 #include "engine/core/Behaviour.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/Engine.h"
 
 namespace engine {
 
 Behaviour::Behaviour() : life_(detail::NewLife()) {}
 
-Behaviour::~Behaviour() { life_->alive = false; }
+Behaviour::~Behaviour() {
+  life_->alive = false;
+  // Freed while still listed (its object went without an engine to destroy it): the list forgets the place.
+  if (registry_) registry_->ForgetPlace(registrySlot_);
+}
 
 bool Behaviour::IsActiveAndEnabled() const {
   return enabled_ && !IsDestroyed() && object_ && object_->ActiveInHierarchy() && object_->IsLive();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <any>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
@@ -15,12 +16,21 @@ namespace engine {
 
 class Behaviour;
 namespace detail {
-// The base versions of the per-frame callbacks leave their behaviour here, so the frame loop learns after one
-// call that a behaviour does not override them and stops calling it for nothing.
-inline const Behaviour* gBaseUpdateOf = nullptr;
-inline const Behaviour* gBaseFixedUpdateOf = nullptr;
-inline const Behaviour* gBaseLateUpdateOf = nullptr;
+class RegistryBase;
 }  // namespace detail
+
+// The per-frame callbacks a kind of behaviour overrides, as bits: the frame loop visits a behaviour only in
+// the loops of those. Learnt from the type where the behaviour is added (SceneObject::AddBehaviour).
+enum FrameCallback : std::uint8_t { kUpdateCallback = 1, kFixedUpdateCallback = 2, kLateUpdateCallback = 4 };
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf() {
+  // Naming a member through T gives a pointer to a member of the class that declared it last: the base's own
+  // type when no class on the way down overrides it.
+  using Own = void (Behaviour::*)();
+  return (std::is_same_v<decltype(&T::Update), Own> ? 0 : kUpdateCallback) |
+         (std::is_same_v<decltype(&T::FixedUpdate), Own> ? 0 : kFixedUpdateCallback) |
+         (std::is_same_v<decltype(&T::LateUpdate), Own> ? 0 : kLateUpdateCallback);
+}
 
 class Collider;
 class Collider2D;
@@ -50,11 +60,9 @@ class Behaviour {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  // Overrides of these three do not call the base versions (the frame loop takes such a call to mean there is no
-  // override).
-  virtual void Update() { detail::gBaseUpdateOf = this; }
-  virtual void FixedUpdate() { detail::gBaseFixedUpdateOf = this; }
-  virtual void LateUpdate() { detail::gBaseLateUpdateOf = this; }
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
   virtual void OnTriggerEnter(Collider* /*other*/) {}
   virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
   // The engine delivers a contact here, with `own`, the collider of this object or of its body that met
@@ -74,23 +82,31 @@ class Behaviour {
   // What the engine has done with this behaviour so far.
   bool IsAwake() const { return awake_; }
   bool IsStarted() const { return started_; }
+  // Rises each time a behaviour is destroyed: for what holds on to behaviours it found (the interface's draw
+  // lists) and must look again once any may have gone.
+  static std::uint64_t DestroyedCount() { return destroyedCount_; }
 
  protected:
-  // Set by a kind of behaviour whose per-frame callbacks are the base ones for good (declared final): the frame
-  // loop then leaves it out from the start, where it would otherwise learn that only by calling it, which a
-  // behaviour on a hidden object never gets.
-  bool noFrameCallbacks_ = false;
+  // In a system's registry (ComponentRegistry.h).
+  bool Listed() const { return registry_ != nullptr; }
 
  private:
   friend class SceneObject;
   friend class Engine;
+  friend class detail::RegistryBase;
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool awake_ = false;
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool pendingDestroy_ = false;
+  // The per-frame callbacks its type overrides (FrameCallback bits), set where it is added.
+  std::uint8_t frameCallbacks_ = kUpdateCallback | kFixedUpdateCallback | kLateUpdateCallback;
   std::uint32_t liveSlot_ = 0;  // where the engine's live list held it when last placed there (a hint)
+  // The registry listing it (ComponentRegistry.h) and its place there.
+  detail::RegistryBase* registry_ = nullptr;
+  std::uint32_t registrySlot_ = 0;
+  inline static std::uint64_t destroyedCount_ = 0;
   std::shared_ptr<detail::Life> life_;
 };
 

@@ -345,9 +345,10 @@ void SceneObject::LookAt(Vec3 target, Vec3 up) { SetRotation(Quat::LookRotation(
 
 bool SceneObject::IsBehaviourDestroyed(const Behaviour* b) { return b->IsDestroyed() || b->pendingDestroy_; }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> b) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> b, std::uint8_t frameCallbacks) {
   Behaviour* raw = b.get();
   raw->object_ = this;
+  raw->frameCallbacks_ = frameCallbacks;
   behaviours_.push_back(std::move(b));
   if (!IsLive() || !ActiveInHierarchy()) return;
   Engine& e = Engine::Get();

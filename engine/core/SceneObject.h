@@ -21,6 +21,9 @@ namespace engine {
 class Behaviour;
 class Scene;
 class Engine;
+// Which per-frame callbacks a kind of behaviour overrides (Behaviour.h).
+template <class T>
+constexpr std::uint8_t FrameCallbacksOf();
 
 enum class Space { Self, World };
 
@@ -178,7 +181,7 @@ class SceneObject {
   T* AddBehaviour(Args&&... args) {
     auto b = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = b.get();
-    Attach(std::move(b));
+    Attach(std::move(b), FrameCallbacksOf<T>());
     return raw;
   }
   template <class T>
@@ -226,7 +229,7 @@ class SceneObject {
   friend class Scene;
   friend class SceneManager;
   friend void MarkPersistent(SceneObject* obj);
-  void Attach(std::unique_ptr<Behaviour> b);
+  void Attach(std::unique_ptr<Behaviour> b, std::uint8_t frameCallbacks);
   static bool IsBehaviourDestroyed(const Behaviour* b);
   std::unique_ptr<SceneObject> DetachFromContainer();
   void SetSceneRecursive(Scene* s);

@@ -1,12 +1,10 @@
 // Engine systems: the facilities (physics, tweens, animation, particles, interface, audio, rendering) that the
 // frame loop drives at fixed points of each frame. A facility derives from System and is created on first use
-// through Engine::GetSystem<T>(); the engine calls the hooks of all systems in ascending Order().
+// through Engine::GetSystem<T>(); the engine calls the hooks of all systems in ascending Order(). A system
+// keeps the components it drives in a ComponentRegistry, which hears of the ones destroyed while listed.
 #pragma once
 
 namespace engine {
-
-class SceneObject;
-class Behaviour;
 
 class System {
  public:
@@ -19,7 +17,6 @@ class System {
   virtual void LateUpdate() {}          // after routines: tweens, animators, particles, trails, layout
   virtual void Render() {}              // the rendering phase
   virtual void EndOfFrame() {}          // after destruction and scene switches
-  virtual void OnBehaviourDestroyed(Behaviour* /*b*/) {}
   virtual void OnSceneUnloaded(int /*sceneId*/) {}
 };
 

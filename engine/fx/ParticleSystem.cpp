@@ -349,7 +349,6 @@ void ParticleSystem::OnDisable() {
 // ---- the particles System ----
 
 ParticleSimulation::ParticleSimulation() {
-  active_.reserve(256);
   if (Engine* e = Engine::Current()) rng_.Seed(e->Config().seed ^ 0x9A27C1E5u);
 }
 
@@ -362,23 +361,6 @@ void ParticleSimulation::LateUpdate() {
     ParticleSystem* ps = active_[i];
     if (ps && ps->IsActiveAndEnabled()) ps->Step(dt);
   }
-}
-
-void ParticleSimulation::OnBehaviourDestroyed(Behaviour* b) {
-  if (auto* ps = dynamic_cast<ParticleSystem*>(b); ps && ps->registered_) Remove(ps);
-}
-
-void ParticleSimulation::Add(ParticleSystem* ps) {
-  if (ps->registered_) return;
-  ps->registered_ = true;
-  active_.push_back(ps);
-}
-
-void ParticleSimulation::Remove(ParticleSystem* ps) {
-  if (!ps->registered_) return;
-  ps->registered_ = false;
-  auto it = std::find(active_.begin(), active_.end(), ps);
-  if (it != active_.end()) active_.erase(it);
 }
 
 float ParticleEffectLength(const ParticleSystem& root, bool includeInactive) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/System.h"
 #include "engine/fx/Gradient.h"
 #include "engine/math/Math.h"
@@ -163,7 +164,6 @@ class ParticleSystem : public Behaviour {
   bool delayPending_ = true;     // the start delay is drawn at the first step, after settings are final
   float rateCarry_ = 0;
   bool finishedCycle_ = false;  // a non-looping system has run its duration
-  bool registered_ = false;
   RandomSource* rng_ = nullptr;  // the particles System's source, found once
   friend class ParticleSimulation;
 };
@@ -175,17 +175,16 @@ class ParticleSimulation : public System {
   ParticleSimulation();
   int Order() const override { return 300; }
   void LateUpdate() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
 
-  void Add(ParticleSystem* ps);
-  void Remove(ParticleSystem* ps);
+  void Add(ParticleSystem* ps) { active_.Add(*ps); }
+  void Remove(ParticleSystem* ps) { active_.Remove(*ps); }
   size_t ActiveCount() const { return active_.size(); }
   // What a renderer draws this frame.
-  const std::vector<ParticleSystem*>& Active() const { return active_; }
+  const std::vector<ParticleSystem*>& Active() const { return active_.Items(); }
   RandomSource& Rng() { return rng_; }
 
  private:
-  std::vector<ParticleSystem*> active_;
+  ComponentRegistry<ParticleSystem> active_{RegistryOrder::Kept, 256};
   RandomSource rng_;
 };
 

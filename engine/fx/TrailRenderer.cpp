@@ -47,21 +47,4 @@ void TrailSystem::LateUpdate() {
   }
 }
 
-void TrailSystem::OnBehaviourDestroyed(Behaviour* b) {
-  if (auto* t = dynamic_cast<TrailRenderer*>(b); t && t->registered_) Remove(t);
-}
-
-void TrailSystem::Add(TrailRenderer* t) {
-  if (t->registered_) return;
-  t->registered_ = true;
-  active_.push_back(t);
-}
-
-void TrailSystem::Remove(TrailRenderer* t) {
-  if (!t->registered_) return;
-  t->registered_ = false;
-  auto it = std::find(active_.begin(), active_.end(), t);
-  if (it != active_.end()) active_.erase(it);
-}
-
 }  // namespace engine

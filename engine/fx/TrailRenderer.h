@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/System.h"
 #include "engine/fx/Gradient.h"
 #include "engine/math/Math.h"
@@ -47,24 +48,21 @@ class TrailRenderer : public Behaviour {
  private:
   std::vector<TrailPoint> points_;
   double now_ = 0;
-  bool registered_ = false;
   friend class TrailSystem;
 };
 
 class TrailSystem : public System {
  public:
-  TrailSystem() { active_.reserve(64); }
   int Order() const override { return 400; }
   void LateUpdate() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
-  void Add(TrailRenderer* t);
-  void Remove(TrailRenderer* t);
+  void Add(TrailRenderer* t) { active_.Add(*t); }
+  void Remove(TrailRenderer* t) { active_.Remove(*t); }
   size_t ActiveCount() const { return active_.size(); }
   // What a renderer draws this frame.
-  const std::vector<TrailRenderer*>& Active() const { return active_; }
+  const std::vector<TrailRenderer*>& Active() const { return active_.Items(); }
 
  private:
-  std::vector<TrailRenderer*> active_;
+  ComponentRegistry<TrailRenderer> active_{RegistryOrder::Kept, 64};
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
@@ -20,6 +19,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderTrees.h"
+#include "engine/physics/ShapeQueries.h"
 
 namespace engine {
 
@@ -42,10 +43,10 @@ constexpr float kLargeInverse = 1e18f;
 constexpr float kAabbMargin = 0.02f;
 // How many steps a collider's tree box must stay as it is before it joins the settled colliders' tree.
 constexpr std::uint64_t kSettleSteps = 8;
-// A tree is built anew once it took in more boxes than this (and a quarter of those it holds) since it was last
-// built; below kBuildLeafSets boxes a build pairs them up one by one, which costs the square of their number.
-constexpr int kRebuildAfter = 16;
-constexpr int kBuildLeafSets = 8;
+using shapes::BoxView;
+using shapes::Quad;
+using shapes::ShapeHit;
+using shapes::Verdict;
 
 struct Placement {
   Vec3 pos{};
@@ -68,225 +69,6 @@ int KeySecond(std::uint64_t k) { return static_cast<int>(k & 0xFFFFFFFFu); }
 void SortUnique(std::vector<std::uint64_t>& v) {
   std::sort(v.begin(), v.end());
   v.erase(std::unique(v.begin(), v.end()), v.end());
-}
-
-// A rectangle of a 2D collider projected onto the world x/y plane (a parallelogram).
-struct Quad {
-  Vec2 c[4];
-  Vec2 lo, hi;
-};
-
-bool Separated(const Quad& a, const Quad& b, Vec2 axis) {
-  float amin = 1e30f, amax = -1e30f, bmin = 1e30f, bmax = -1e30f;
-  for (int i = 0; i < 4; ++i) {
-    float pa = Vec2::Dot(a.c[i], axis), pb = Vec2::Dot(b.c[i], axis);
-    amin = std::min(amin, pa);
-    amax = std::max(amax, pa);
-    bmin = std::min(bmin, pb);
-    bmax = std::max(bmax, pb);
-  }
-  return amax < bmin || bmax < amin;
-}
-
-// Separating axes of two parallelograms: the edge normals of both.
-bool QuadsOverlap(const Quad& a, const Quad& b) {
-  if (a.hi.x < b.lo.x || b.hi.x < a.lo.x || a.hi.y < b.lo.y || b.hi.y < a.lo.y) return false;
-  for (const Quad* q : {&a, &b})
-    for (int e = 0; e < 2; ++e) {
-      Vec2 edge = q->c[e + 1] - q->c[e];
-      if (edge.SqrLength() < 1e-12f) continue;
-      if (Separated(a, b, {-edge.y, edge.x})) return false;
-    }
-  return true;
-}
-
-float Axis(Vec3 v, int i) { return i == 0 ? v.x : i == 1 ? v.y : v.z; }
-
-// Whether the ray o + d t, 0 <= t <= maxT, passes through a tree box; `inv` holds 1 / d per axis.
-bool RayMeetsVolume(Vec3 o, Vec3 inv, const btDbvtVolume& v, float maxT) {
-  const btVector3& lo = v.Mins();
-  const btVector3& hi = v.Maxs();
-  float t0 = 0, t1 = maxT;
-  for (int i = 0; i < 3; ++i) {
-    const float oi = Axis(o, i), ii = Axis(inv, i);
-    float a = (lo[i] - oi) * ii, b = (hi[i] - oi) * ii;
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
-    if (t0 > t1) return false;
-  }
-  return true;
-}
-
-// Ray tests against the exact shapes, for a ray o + d t with a unit direction d and 0 <= t <= maxT. A ray
-// that starts inside a shape does not hit it (a racer looking ahead from inside its own collider).
-struct ShapeHit {
-  float t = 0;
-  Vec3 normal{};
-};
-
-bool RaySphere(Vec3 o, Vec3 d, Vec3 c, float r, float maxT, ShapeHit& hit) {
-  Vec3 m = o - c;
-  float b = Vec3::Dot(m, d), cc = Vec3::Dot(m, m) - r * r;
-  if (cc <= 0 || b > 0) return false;  // inside, or outside and heading away
-  float disc = b * b - cc;
-  if (disc < 0) return false;
-  float t = -b - std::sqrt(disc);
-  if (t > maxT) return false;
-  hit.t = t;
-  hit.normal = (m + d * t) / r;
-  return true;
-}
-
-bool RayBox(Vec3 o, Vec3 d, Vec3 c, Quat q, Vec3 half, float maxT, ShapeHit& hit) {
-  Quat inv = q.Inverse();
-  Vec3 lo = inv * (o - c), ld = inv * d;
-  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
-  int axis = -1;
-  float sign = 0;
-  for (int i = 0; i < 3; ++i) {
-    float oi = Axis(lo, i), di = Axis(ld, i), hi = Axis(half, i);
-    if (std::fabs(di) < 1e-12f) {
-      if (std::fabs(oi) > hi) return false;
-      continue;
-    }
-    float t1 = (-hi - oi) / di, t2 = (hi - oi) / di, s = -1;
-    if (t1 > t2) {
-      std::swap(t1, t2);
-      s = 1;
-    }
-    if (t1 > tmin) {
-      tmin = t1;
-      axis = i;
-      sign = s;
-    }
-    tmax = std::min(tmax, t2);
-    if (tmin > tmax) return false;
-  }
-  if (axis < 0 || tmin < 0 || tmin > maxT) return false;  // tmin < 0: the ray starts inside
-  Vec3 n{axis == 0 ? sign : 0.f, axis == 1 ? sign : 0.f, axis == 2 ? sign : 0.f};
-  hit.t = tmin;
-  hit.normal = q * n;
-  return true;
-}
-
-// A capsule is the set of points within r of the segment from c - a h to c + a h.
-bool RayCapsule(Vec3 o, Vec3 d, Vec3 c, Vec3 a, float h, float r, float maxT, ShapeHit& hit) {
-  Vec3 p0 = c - a * h, p1 = c + a * h;
-  Vec3 m = o - p0;
-  float along = std::clamp(Vec3::Dot(m, a), 0.f, 2 * h);
-  if ((o - (p0 + a * along)).SqrLength() <= r * r) return false;  // starts inside
-  bool found = false;
-  Vec3 dp = d - a * Vec3::Dot(d, a), mp = m - a * Vec3::Dot(m, a);
-  float A = Vec3::Dot(dp, dp), B = 2 * Vec3::Dot(mp, dp), C = Vec3::Dot(mp, mp) - r * r;
-  if (A > 1e-12f) {
-    float disc = B * B - 4 * A * C;
-    if (disc >= 0) {
-      float t = (-B - std::sqrt(disc)) / (2 * A);
-      float s = Vec3::Dot(m + d * t, a);
-      if (t >= 0 && t <= maxT && s >= 0 && s <= 2 * h) {
-        hit.t = t;
-        hit.normal = (o + d * t - (p0 + a * s)) / r;
-        found = true;
-      }
-    }
-  }
-  ShapeHit cap;
-  for (Vec3 end : {p0, p1})
-    if (RaySphere(o, d, end, r, found ? hit.t : maxT, cap)) {
-      hit = cap;
-      found = true;
-    }
-  return found;
-}
-
-// Clear-cut answers before the narrowphase. Shapes further apart (or deeper inside each other) than this need
-// no library query: it stands far above the library's own tolerances and the rounding of course coordinates.
-constexpr float kClearCut = 0.1f;
-
-enum class Verdict { Apart, Touching, Ask };
-
-// A box as the narrowphase sees it: full half extents, and the core inside the rounding margin.
-struct BoxView {
-  Vec3 c{};
-  Vec3 axis[3];
-  Vec3 full{};
-  Vec3 core{};
-};
-
-Vec3 AxisOf(Quat q, int i) { return q * Vec3{i == 0 ? 1.f : 0.f, i == 1 ? 1.f : 0.f, i == 2 ? 1.f : 0.f}; }
-
-// Half the width of a box measured along a unit direction.
-float Reach(const BoxView& b, Vec3 half, Vec3 l) {
-  return half.x * std::fabs(Vec3::Dot(b.axis[0], l)) + half.y * std::fabs(Vec3::Dot(b.axis[1], l)) +
-         half.z * std::fabs(Vec3::Dot(b.axis[2], l));
-}
-
-// Separating axes of two boxes. Any axis with a gap between the full boxes proves them apart; overlap of the
-// cores along every axis proves them touching, whether the library rounds the corners or not. Edge pairs that
-// are parallel need no axis of their own; nearly parallel ones leave the touching case to the library.
-Verdict BoxBox(const BoxView& a, const BoxView& b) {
-  const Vec3 t = b.c - a.c;
-  bool coresOverlap = true;
-  auto test = [&](Vec3 l) {
-    const float d = std::fabs(Vec3::Dot(t, l));
-    if (d - Reach(a, a.full, l) - Reach(b, b.full, l) > kClearCut) return true;
-    if (d - Reach(a, a.core, l) - Reach(b, b.core, l) >= -kClearCut) coresOverlap = false;
-    return false;
-  };
-  for (int i = 0; i < 3; ++i)
-    if (test(a.axis[i]) || test(b.axis[i])) return Verdict::Apart;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      Vec3 l = Vec3::Cross(a.axis[i], b.axis[j]);
-      const float len = l.Length();
-      if (len < 1e-6f) continue;
-      if (len < 1e-3f) coresOverlap = false;
-      if (test(l / len)) return Verdict::Apart;
-    }
-  return coresOverlap ? Verdict::Touching : Verdict::Ask;
-}
-
-// A sphere against a box: the distance from its centre to the box's core, less the sphere and the rounding.
-Verdict SphereBox(Vec3 c, float r, const BoxView& b) {
-  const Vec3 d = c - b.c;
-  float sq = 0;
-  for (int i = 0; i < 3; ++i) {
-    const float v = Vec3::Dot(d, b.axis[i]), h = Axis(b.core, i);
-    const float out = std::fabs(v) - h;
-    if (out > 0) sq += out * out;
-  }
-  const float gap = std::sqrt(sq) - r - (b.full.x - b.core.x);
-  if (gap > kClearCut) return Verdict::Apart;
-  if (gap < -kClearCut) return Verdict::Touching;
-  return Verdict::Ask;
-}
-
-// The point of the segment from p0 to p1 nearest to c.
-Vec3 NearestOnSegment(Vec3 p0, Vec3 p1, Vec3 c) {
-  const Vec3 d = p1 - p0;
-  const float dd = Vec3::Dot(d, d);
-  const float t = dd > 0 ? std::clamp(Vec3::Dot(c - p0, d) / dd, 0.f, 1.f) : 0.f;
-  return p0 + d * t;
-}
-
-Verdict ByGap(float gap) {
-  return gap > kClearCut ? Verdict::Apart : gap < -kClearCut ? Verdict::Touching : Verdict::Ask;
-}
-
-// A capsule (the points within r of the segment p0 p1) against a sphere: exact, like two spheres.
-Verdict CapsuleSphere(Vec3 p0, Vec3 p1, float r, Vec3 c, float rs) {
-  return ByGap(Vec3::Distance(NearestOnSegment(p0, p1, c), c) - (r + rs));
-}
-
-// A capsule against a box: apart when even the ball around the whole capsule clearly is, touching when a ball
-// inside it (at either end or the middle) clearly reaches into the box; the rest goes to the library.
-Verdict CapsuleBox(Vec3 p0, Vec3 p1, float r, const BoxView& b) {
-  const Vec3 mid = (p0 + p1) * 0.5f;
-  if (SphereBox(mid, Vec3::Distance(p0, mid) + r, b) == Verdict::Apart) return Verdict::Apart;
-  for (Vec3 c : {p0, mid, p1})
-    if (SphereBox(c, r, b) == Verdict::Touching) return Verdict::Touching;
-  return Verdict::Ask;
 }
 
 }  // namespace
@@ -365,11 +147,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
 
   bool RayShape(const Proxy& p, Vec3 o, Vec3 d, float maxT, ShapeHit& h) const {
     switch (p.c3->Kind()) {
-      case Collider::ShapeKind::Sphere: return RaySphere(o, d, p.center, p.radius, maxT, h);
-      case Collider::ShapeKind::Box: return RayBox(o, d, p.center, p.rotation, p.halfExtents, maxT, h);
+      case Collider::ShapeKind::Sphere: return shapes::RaySphere(o, d, p.center, p.radius, maxT, h);
+      case Collider::ShapeKind::Box: return shapes::RayBox(o, d, p.center, p.rotation, p.halfExtents, maxT, h);
       case Collider::ShapeKind::Capsule: {
         Vec3 local{p.axis == 0 ? 1.f : 0.f, p.axis == 1 ? 1.f : 0.f, p.axis == 2 ? 1.f : 0.f};
-        return RayCapsule(o, d, p.center, p.rotation * local, p.halfSegment, p.radius, maxT, h);
+        return shapes::RayCapsule(o, d, p.center, p.rotation * local, p.halfSegment, p.radius, maxT, h);
       }
     }
     return false;
@@ -381,18 +163,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
-  // Two trees per layer: one for the colliders whose box changed lately, small and cheap to refit, and one for
-  // the settled ones. Tree 2 l holds the settled colliders of layer l, tree 2 l + 1 the moving ones.
-  btDbvt trees[2 * Layers::kCount];
-  std::uint64_t filledTrees = 0;  // the trees that hold a collider
-  int filedSinceBuild[2 * Layers::kCount] = {};
-  bool stale[2 * Layers::kCount] = {};  // a leaf's box changed, the boxes above it are not brought up to date
-  std::vector<btDbvtNode*> refitOrder;
+  ColliderTrees trees;
   std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
   std::uint64_t steps = 0;
   std::uint64_t madeObjects = 0;
-  std::vector<const btDbvtNode*> walk;  // the stack of ray walks
-  std::vector<std::pair<const btDbvtNode*, const btDbvtNode*>> pairWalk;
 
   PhysicsWorld* self = nullptr;
   std::vector<Proxy> proxies;
@@ -417,9 +191,6 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   std::size_t sweeps = 0;
 
   Impl() {
-    walk.reserve(256);
-    pairWalk.reserve(1024);
-    refitOrder.reserve(256);
     dirtySlots.reserve(256);
     movingSlots.reserve(256);
     touchedSlots.reserve(256);
@@ -559,36 +330,18 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.placedStep = steps;
     if (fits && p.leaf) {
       // Every collider that moves is in a moving tree when the step pairs them up.
-      if (!IsMovingTree(p.tree)) Refile(p, p.tree + 1, p.leaf->volume);
+      if (!ColliderTrees::IsMovingTree(p.tree)) Refile(p, p.tree + 1, p.leaf->volume);
       return;
     }
     p.padLo = lo;
     p.padHi = hi;
     p.padded = true;
     btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
-    if (p.leaf && IsMovingTree(p.tree)) {
+    if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) {
       p.leaf->volume = box;
-      stale[p.tree] = true;
+      trees.MarkStale(p.tree);
     } else {
-      Refile(p, TreeOf(p.c3->Object()->Layer(), true), box);
-    }
-  }
-
-  // A moving tree's leaves take their new boxes in place, and the boxes above them are brought up to date once,
-  // before the tree is next walked: far cheaper than taking each leaf out and putting it back, which the step
-  // does for one leaf at a time.
-  void Fresh(int tree) {
-    if (!stale[tree]) return;
-    stale[tree] = false;
-    btDbvtNode* root = trees[tree].m_root;
-    refitOrder.clear();
-    if (root && root->isinternal()) refitOrder.push_back(root);
-    for (size_t i = 0; i < refitOrder.size(); ++i)
-      for (btDbvtNode* c : refitOrder[i]->childs)
-        if (c->isinternal()) refitOrder.push_back(c);
-    for (size_t i = refitOrder.size(); i-- > 0;) {
-      btDbvtNode* n = refitOrder[i];
-      Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
+      Refile(p, ColliderTrees::TreeOf(p.c3->Object()->Layer(), true), box);
     }
   }
 
@@ -597,33 +350,19 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     File(p, tree, box);
   }
 
-  static int TreeOf(int layer, bool moving) { return 2 * std::clamp(layer, 0, Layers::kCount - 1) + (moving ? 1 : 0); }
-  static bool IsMovingTree(int tree) { return (tree & 1) != 0; }
-  static constexpr std::uint64_t kMovingTrees = 0xAAAAAAAAAAAAAAAAull;
-  // Both trees of every layer in the mask.
-  static std::uint64_t TreesOf(std::uint32_t mask) {
-    std::uint64_t t = 0;
-    for (; mask; mask &= mask - 1) t |= std::uint64_t{3} << (2 * std::countr_zero(mask));
-    return t;
-  }
-
   void File(Proxy& p, int tree, const btDbvtVolume& box) {
-    const auto slot = static_cast<std::intptr_t>(&p - proxies.data());
-    p.leaf = trees[tree].insert(box, reinterpret_cast<void*>(slot));
+    const int slot = static_cast<int>(&p - proxies.data());
+    p.leaf = trees.File(slot, tree, box);
     p.tree = tree;
-    filledTrees |= std::uint64_t{1} << tree;
-    ++filedSinceBuild[tree];
-    if (IsMovingTree(tree) && !p.listed) {
+    if (ColliderTrees::IsMovingTree(tree) && !p.listed) {
       p.listed = true;
-      movingSlots.push_back(static_cast<int>(slot));
+      movingSlots.push_back(slot);
     }
   }
 
   void Unfile(Proxy& p) {
     if (!p.leaf) return;
-    btDbvt& t = trees[p.tree];
-    t.remove(p.leaf);
-    if (!t.m_root) filledTrees &= ~(std::uint64_t{1} << p.tree);
+    trees.Unfile(p.leaf, p.tree);
     p.leaf = nullptr;
   }
 
@@ -633,7 +372,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     for (size_t i = 0; i < movingSlots.size(); ++i) {
       const int slot = movingSlots[i];
       Proxy& p = proxies[static_cast<size_t>(slot)];
-      if (p.leaf && IsMovingTree(p.tree)) {
+      if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) {
         if (steps - p.placedStep < kSettleSteps) {
           movingSlots[keep++] = slot;
           continue;
@@ -643,62 +382,13 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       p.listed = false;
     }
     movingSlots.resize(keep);
-    // Movers drift away from the neighbours they were filed with: each step one leaf of every moving tree is
-    // taken out and put back where it now belongs, in turn.
-    for (std::uint64_t t = filledTrees & kMovingTrees; t; t &= t - 1) {
-      Fresh(std::countr_zero(t));
-      trees[std::countr_zero(t)].optimizeIncremental(1);
-    }
-    // Boxes filed one by one in course order would make a tree as deep as a list: once a tree has taken in a
-    // good share of its boxes since it was last built, it is built anew from the top.
-    for (std::uint64_t t = filledTrees; t; t &= t - 1) {
-      const int i = std::countr_zero(t);
-      if (filedSinceBuild[i] > kRebuildAfter && 4 * filedSinceBuild[i] > trees[i].m_leaves) {
-        trees[i].optimizeTopDown(kBuildLeafSets);
-        filedSinceBuild[i] = 0;
-      }
-    }
-  }
-
-  static int SlotOf(const btDbvtNode* leaf) { return static_cast<int>(reinterpret_cast<std::intptr_t>(leaf->data)); }
-
-  // Calls `f` with the slots of every two colliders whose tree boxes overlap, one from each tree (each pair once
-  // when both are the same tree).
-  template <class F>
-  void OverlappingPairs(const btDbvtNode* a, const btDbvtNode* b, F&& f) {
-    pairWalk.clear();
-    pairWalk.emplace_back(a, b);
-    while (!pairWalk.empty()) {
-      const auto [x, y] = pairWalk.back();
-      pairWalk.pop_back();
-      if (x == y) {
-        if (x->isinternal()) {
-          pairWalk.emplace_back(x->childs[0], x->childs[0]);
-          pairWalk.emplace_back(x->childs[1], x->childs[1]);
-          pairWalk.emplace_back(x->childs[0], x->childs[1]);
-        }
-        continue;
-      }
-      if (!Intersect(x->volume, y->volume)) continue;
-      if (x->isinternal() && y->isinternal()) {
-        for (const btDbvtNode* cx : x->childs)
-          for (const btDbvtNode* cy : y->childs) pairWalk.emplace_back(cx, cy);
-      } else if (x->isinternal()) {
-        pairWalk.emplace_back(x->childs[0], y);
-        pairWalk.emplace_back(x->childs[1], y);
-      } else if (y->isinternal()) {
-        pairWalk.emplace_back(x, y->childs[0]);
-        pairWalk.emplace_back(x, y->childs[1]);
-      } else {
-        f(SlotOf(x), SlotOf(y));
-      }
-    }
+    trees.Maintain();
   }
 
   BoxView ViewOf(const Proxy& p) const {
     BoxView v;
     v.c = p.center;
-    for (int i = 0; i < 3; ++i) v.axis[i] = AxisOf(p.rotation, i);
+    for (int i = 0; i < 3; ++i) v.axis[i] = shapes::AxisOf(p.rotation, i);
     v.full = p.halfExtents;
     v.core = p.coreExtents;
     return v;
@@ -709,20 +399,22 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Verdict Classify(const Proxy& a, const Proxy& b) const {
     using K = Collider::ShapeKind;
     const K ka = a.c3->Kind(), kb = b.c3->Kind();
-    if (ka == K::Sphere && kb == K::Sphere) return ByGap(Vec3::Distance(a.center, b.center) - (a.radius + b.radius));
-    if (ka == K::Sphere && kb == K::Box) return SphereBox(a.center, a.radius, ViewOf(b));
-    if (ka == K::Box && kb == K::Sphere) return SphereBox(b.center, b.radius, ViewOf(a));
-    if (ka == K::Box && kb == K::Box) return BoxBox(ViewOf(a), ViewOf(b));
+    if (ka == K::Sphere && kb == K::Sphere)
+      return shapes::ByGap(Vec3::Distance(a.center, b.center) - (a.radius + b.radius));
+    if (ka == K::Sphere && kb == K::Box) return shapes::SphereBox(a.center, a.radius, ViewOf(b));
+    if (ka == K::Box && kb == K::Sphere) return shapes::SphereBox(b.center, b.radius, ViewOf(a));
+    if (ka == K::Box && kb == K::Box) return shapes::BoxBox(ViewOf(a), ViewOf(b));
     if (ka == K::Capsule && kb != K::Capsule) return CapsuleAgainst(a, b);
     if (kb == K::Capsule && ka != K::Capsule) return CapsuleAgainst(b, a);
     return Verdict::Ask;
   }
 
   Verdict CapsuleAgainst(const Proxy& cap, const Proxy& o) const {
-    const Vec3 half = AxisOf(cap.rotation, cap.axis) * cap.halfSegment;
+    const Vec3 half = shapes::AxisOf(cap.rotation, cap.axis) * cap.halfSegment;
     const Vec3 p0 = cap.center - half, p1 = cap.center + half;
-    if (o.c3->Kind() == Collider::ShapeKind::Sphere) return CapsuleSphere(p0, p1, cap.radius, o.center, o.radius);
-    return CapsuleBox(p0, p1, cap.radius, ViewOf(o));
+    if (o.c3->Kind() == Collider::ShapeKind::Sphere)
+      return shapes::CapsuleSphere(p0, p1, cap.radius, o.center, o.radius);
+    return shapes::CapsuleBox(p0, p1, cap.radius, ViewOf(o));
   }
 
   // A sphere around the shape, for ruling out sweeps that pass far from each other.
@@ -742,7 +434,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     const Vec3 v = (a.center - fromA) - (b.center - fromB);
     const float vv = Vec3::Dot(v, v);
     const float t = vv > 0 ? std::clamp(-Vec3::Dot(d0, v) / vv, 0.f, 1.f) : 0.f;
-    return (d0 + v * t).Length() > BoundingRadius(a) + BoundingRadius(b) + kClearCut;
+    return (d0 + v * t).Length() > BoundingRadius(a) + BoundingRadius(b) + shapes::kClearCut;
   }
 
   // Whether two shapes meet while moving from where the last step left them to where they are now.
@@ -783,7 +475,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     const SceneObject* o = p.owner->Object();
     if (p.relayered) {
       p.relayered = false;
-      const int tree = TreeOf(o->Layer(), IsMovingTree(p.tree));
+      const int tree = ColliderTrees::TreeOf(o->Layer(), ColliderTrees::IsMovingTree(p.tree));
       if (p.leaf && tree != p.tree) Refile(p, tree, p.leaf->volume);
     }
     // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
@@ -978,13 +670,13 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     auto test = [&](int a, int b) {
       if (proxies[static_cast<size_t>(a)].moved || proxies[static_cast<size_t>(b)].moved) TestPair(a, b);
     };
-    for (std::uint64_t m = filledTrees & kMovingTrees; m; m &= m - 1) Fresh(std::countr_zero(m));
-    for (std::uint64_t m = filledTrees & kMovingTrees; m; m &= m - 1) {
+    constexpr std::uint64_t kMoving = ColliderTrees::kMovingTrees;
+    for (std::uint64_t m = trees.Filled() & kMoving; m; m &= m - 1) trees.Fresh(std::countr_zero(m));
+    for (std::uint64_t m = trees.Filled() & kMoving; m; m &= m - 1) {
       const int i = std::countr_zero(m);
-      for (std::uint64_t o = filledTrees & ~kMovingTrees; o; o &= o - 1)
-        OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
-      for (std::uint64_t o = m; o; o &= o - 1)
-        OverlappingPairs(trees[i].m_root, trees[std::countr_zero(o)].m_root, test);
+      for (std::uint64_t o = trees.Filled() & ~kMoving; o; o &= o - 1)
+        trees.OverlappingPairs(i, std::countr_zero(o), test);
+      for (std::uint64_t o = m; o; o &= o - 1) trees.OverlappingPairs(i, std::countr_zero(o), test);
     }
 
     for (size_t i = 0; i < slots2D.size(); ++i)
@@ -992,7 +684,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
         int a = slots2D[i], b = slots2D[j];
         if (!proxies[a].moved && !proxies[b].moved) continue;
         if (Excluded(a, b)) continue;
-        if (QuadsOverlap(proxies[a].quad, proxies[b].quad)) curOverlap.push_back(PairKey(a, b));
+        if (shapes::QuadsOverlap(proxies[a].quad, proxies[b].quad)) curOverlap.push_back(PairKey(a, b));
       }
 
     curTouch.assign(curOverlap.begin(), curOverlap.end());
@@ -1108,68 +800,42 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // For the nearest hit the ray is cut a hair beyond the best hit so far, which prunes the rest of the walk;
     // a candidate tied with it still comes up and the exact comparison decides.
     float reach = length;
-    for (std::uint64_t t = TreesOf(mask) & filledTrees; t; t &= t - 1) {
-      Fresh(std::countr_zero(t));
-      walk.clear();
-      walk.push_back(trees[std::countr_zero(t)].m_root);
-      while (!walk.empty()) {
-        const btDbvtNode* n = walk.back();
-        walk.pop_back();
-        if (!RayMeetsVolume(origin, inv, n->volume, reach)) continue;
-        if (n->isinternal()) {
-          // The nearer child goes on top, so that its hits cut the ray before the farther one is walked.
-          const btDbvtNode* c0 = n->childs[0];
-          const btDbvtNode* c1 = n->childs[1];
-          if (Vec3::Dot(dir, Centre(c0->volume)) < Vec3::Dot(dir, Centre(c1->volume))) std::swap(c0, c1);
-          walk.push_back(c0);
-          walk.push_back(c1);
-          continue;
-        }
-        const int slot = SlotOf(n);
-        const Proxy& p = proxies[static_cast<size_t>(slot)];
-        // The tree holds the layer the collider had when last placed; a queued move to another layer waits.
-        if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) continue;
-        ShapeHit h;
-        if (!RayShape(p, origin, dir, reach, h)) continue;
-        const RayHit found{h.t, slot, h.normal};
-        if (all) {
-          rayHits.push_back(found);
-        } else if (rayHits.empty() || Before(found, rayHits[0])) {
-          if (rayHits.empty()) rayHits.push_back(found);
-          else rayHits[0] = found;
-          reach = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
-        }
-      }
-    }
+    trees.Walk(
+        ColliderTrees::TreesOf(mask),
+        [&](const btDbvtVolume& v) { return ColliderTrees::RayMeetsVolume(origin, inv, v, reach); },
+        [&](int slot) {
+          const Proxy& p = proxies[static_cast<size_t>(slot)];
+          // The tree holds the layer the collider had when last placed; a queued move to another layer waits.
+          if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) return;
+          ShapeHit h;
+          if (!RayShape(p, origin, dir, reach, h)) return;
+          const RayHit found{h.t, slot, h.normal};
+          if (all) {
+            rayHits.push_back(found);
+          } else if (rayHits.empty() || Before(found, rayHits[0])) {
+            if (rayHits.empty()) rayHits.push_back(found);
+            else rayHits[0] = found;
+            reach = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
+          }
+        },
+        // The nearer child first, so that its hits cut the ray before the farther one is walked.
+        [&](const btDbvtNode* c0, const btDbvtNode* c1) {
+          return Vec3::Dot(dir, ColliderTrees::Centre(c0->volume)) < Vec3::Dot(dir, ColliderTrees::Centre(c1->volume));
+        });
     std::sort(rayHits.begin(), rayHits.end(), Before);
-  }
-
-  static Vec3 Centre(const btDbvtVolume& v) {
-    const btVector3 c = v.Center();
-    return {c.x(), c.y(), c.z()};
   }
 
   void Overlap(Vec3 lo, Vec3 hi, std::uint32_t mask, std::vector<Collider*>& out) {
     out.clear();
     SyncQueued(mask);
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
-    for (std::uint64_t t = TreesOf(mask) & filledTrees; t; t &= t - 1) {
-      Fresh(std::countr_zero(t));
-      walk.clear();
-      walk.push_back(trees[std::countr_zero(t)].m_root);
-      while (!walk.empty()) {
-        const btDbvtNode* n = walk.back();
-        walk.pop_back();
-        if (!Intersect(n->volume, box)) continue;
-        if (n->isinternal()) {
-          walk.push_back(n->childs[0]);
-          walk.push_back(n->childs[1]);
-          continue;
-        }
-        const Proxy& p = proxies[static_cast<size_t>(SlotOf(n))];
-        if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out.push_back(p.c3);
-      }
-    }
+    trees.Walk(
+        ColliderTrees::TreesOf(mask), [&](const btDbvtVolume& v) { return Intersect(v, box); },
+        [&](int slot) {
+          const Proxy& p = proxies[static_cast<size_t>(slot)];
+          if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out.push_back(p.c3);
+        },
+        [](const btDbvtNode*, const btDbvtNode*) { return false; });
   }
 
   RaycastHit MakeHit(Vec3 origin, Vec3 direction, const RayHit& h) const {
@@ -1182,19 +848,15 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->self = this;
+  colliders_.OnDestroyed([this](ColliderBase& c) { Remove(&c); });
+  bodies_.OnDestroyed([this](PhysicsBody& b) { RemoveBody(&b); });
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::FixedStep() { impl_->Step(); }
-
-void PhysicsWorld::OnBehaviourDestroyed(Behaviour* b) {
-  if (auto* c = dynamic_cast<ColliderBase*>(b)) {
-    if (c->world_ == this) Remove(c);
-  } else if (auto* body = dynamic_cast<PhysicsBody*>(b)) {
-    if (body->world_ == this) RemoveBody(body);
-  }
-}
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            std::uint32_t layerMask) {
@@ -1224,9 +886,13 @@ std::size_t PhysicsWorld::SweepsLastStep() const { return impl_->sweeps; }
 void PhysicsWorld::Add(ColliderBase* c) {
   if (!c->Object() || c->IsDestroyed()) return;
   impl_->Add(c);
+  if (c->world_ == this) colliders_.Add(*c);
 }
 
-void PhysicsWorld::Remove(ColliderBase* c) { impl_->Remove(c); }
+void PhysicsWorld::Remove(ColliderBase* c) {
+  colliders_.Remove(*c);
+  impl_->Remove(c);
+}
 
 void PhysicsWorld::ShapeChanged(ColliderBase* c) {
   if (c->world_ != this) return;
@@ -1239,6 +905,7 @@ void PhysicsWorld::ShapeChanged(ColliderBase* c) {
 void PhysicsWorld::AddBody(PhysicsBody* b) {
   if (b->world_ || !b->Object()) return;
   b->world_ = this;
+  bodies_.Add(*b);
   impl_->bodies[b->Object()] = b;
   impl_->RefreshBodies();
 }
@@ -1246,6 +913,7 @@ void PhysicsWorld::AddBody(PhysicsBody* b) {
 void PhysicsWorld::RemoveBody(PhysicsBody* b) {
   if (b->world_ != this) return;
   b->world_ = nullptr;
+  bodies_.Remove(*b);
   auto it = impl_->bodies.find(b->Object());
   if (it != impl_->bodies.end() && it->second == b) impl_->bodies.erase(it);
   impl_->RefreshBodies();

@@ -7,16 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Layers.h"
 #include "engine/core/System.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
-class Behaviour;
-class ColliderBase;
 class Collider;
-class PhysicsBody;
 class SceneObject;
 
 struct RaycastHit {
@@ -39,7 +38,6 @@ class PhysicsWorld final : public System {
   // since the last step) and calls OnTriggerContact / OnTriggerContact2D on both sides, each with its own
   // collider of the pair.
   void FixedStep() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
 
   // The nearest 3D collider on a layer in `layerMask` that the ray meets within `maxDistance`.
   bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, std::uint32_t layerMask);
@@ -66,6 +64,9 @@ class PhysicsWorld final : public System {
   void RemoveBody(PhysicsBody* b);
 
  private:
+  // What is registered, so that one destroyed while registered leaves (the places live in Impl).
+  ComponentRegistry<ColliderBase> colliders_{RegistryOrder::Swap};
+  ComponentRegistry<PhysicsBody> bodies_{RegistryOrder::Swap};
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

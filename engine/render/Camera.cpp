@@ -21,11 +21,6 @@ V4 Mul(const Mat4& m, Vec3 p) {
 bool Finite(float v) { return std::isfinite(v); }
 }  // namespace
 
-Camera::~Camera() {
-  if (registered_)
-    if (RenderWorld* w = RenderWorld::Find()) w->RemoveCamera(this);
-}
-
 void Camera::SetFieldOfView(float deg) {
   if (!Finite(deg) || deg < 1.f || deg > 179.f) {
     Log::Warning("Camera: field of view " + std::to_string(deg) + " kept within 1 to 179 degrees");

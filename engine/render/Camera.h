@@ -46,7 +46,6 @@ class Camera : public Behaviour {
   };
 
   Camera() = default;
-  ~Camera() override;
 
   bool Orthographic() const { return orthographic_; }
   void SetOrthographic(bool o) { orthographic_ = o; }
@@ -118,7 +117,6 @@ class Camera : public Behaviour {
   Color background_ = Color::RGB8(49, 77, 121);
   Viewport rect_{};
 
-  bool registered_ = false;
   std::uint64_t sequence_ = 0;
   std::vector<DrawItem> items_;
   std::vector<DrawBatch> batches_;

@@ -5,11 +5,6 @@
 
 namespace engine {
 
-Light::~Light() {
-  if (registered_)
-    if (RenderWorld* w = RenderWorld::Find()) w->RemoveLight(this);
-}
-
 void Light::OnEnable() { RenderWorld::Get().AddLight(this); }
 
 void Light::OnDisable() {

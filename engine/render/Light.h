@@ -10,7 +10,6 @@ class Light : public Behaviour {
   enum class Kind { Directional };
   Light() = default;
   Light(Color color, float intensity) : color_(color), intensity_(intensity) {}
-  ~Light() override;
 
   Kind GetKind() const { return Kind::Directional; }
   Color GetColor() const { return color_; }
@@ -27,7 +26,6 @@ class Light : public Behaviour {
   friend class RenderWorld;
   Color color_ = Color::White();
   float intensity_ = 1.f;
-  bool registered_ = false;
 };
 
 }  // namespace engine

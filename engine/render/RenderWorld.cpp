@@ -36,14 +36,6 @@ bool Touches(const Plane planes[6], const Bounds& b) {
   }
   return true;
 }
-
-template <class T>
-void SwapRemove(std::vector<T*>& v, T* item) {
-  auto it = std::find(v.begin(), v.end(), item);
-  if (it == v.end()) return;
-  *it = v.back();
-  v.pop_back();
-}
 }  // namespace
 
 float RenderSettings::FogVisibility(float distance) const {
@@ -53,9 +45,8 @@ float RenderSettings::FogVisibility(float distance) const {
 }
 
 RenderWorld::RenderWorld() : defaultMaterial_("Default", Color::White()) {
-  renderers_.reserve(1024);
-  cameras_.reserve(16);
-  lights_.reserve(8);
+  // One destroyed while listed (normally OnDisable has taken it out already) leaves the draw lists too.
+  renderers_.OnDestroyed([this](Renderer& r) { RemoveRenderer(&r); });
 }
 
 RenderWorld& RenderWorld::Get() { return Engine::Get().GetSystem<RenderWorld>(); }
@@ -73,28 +64,12 @@ void RenderWorld::GatherIfStale() {
   if (!e || gatheredFrame_ != e->TimeData().frameCount) Gather();
 }
 
-void RenderWorld::OnBehaviourDestroyed(Behaviour* b) {
-  // Normally OnDisable has taken them out already; this covers behaviours that never got it.
-  if (auto* r = dynamic_cast<Renderer*>(b); r && r->Registered()) RemoveRenderer(r);
-  else if (auto* c = dynamic_cast<Camera*>(b); c && c->registered_) RemoveCamera(c);
-  else if (auto* l = dynamic_cast<Light*>(b); l && l->registered_) RemoveLight(l);
-}
-
 void RenderWorld::AddRenderer(Renderer* r) {
-  if (r->worldIndex_ >= 0) return;
-  r->worldIndex_ = static_cast<int>(renderers_.size());
-  r->sequence_ = nextSequence_++;
-  renderers_.push_back(r);
+  if (renderers_.Add(*r)) r->sequence_ = nextSequence_++;
 }
 
 void RenderWorld::RemoveRenderer(Renderer* r) {
-  int i = r->worldIndex_;
-  if (i < 0 || static_cast<size_t>(i) >= renderers_.size() || renderers_[static_cast<size_t>(i)] != r) return;
-  Renderer* last = renderers_.back();
-  renderers_[static_cast<size_t>(i)] = last;
-  last->worldIndex_ = i;
-  renderers_.pop_back();
-  r->worldIndex_ = -1;
+  if (!renderers_.Remove(*r)) return;
   // A renderer leaving after the gathering leaves the draw lists too, so none points at it.
   for (Camera* c : cameras_) {
     auto& items = c->items_;
@@ -106,51 +81,28 @@ void RenderWorld::RemoveRenderer(Renderer* r) {
 }
 
 void RenderWorld::AddCamera(Camera* c) {
-  if (c->registered_) return;
-  c->registered_ = true;
+  if (!cameras_.Add(*c)) return;
   c->sequence_ = nextSequence_++;
-  cameras_.push_back(c);
   camerasSorted_ = false;
 }
 
-void RenderWorld::RemoveCamera(Camera* c) {
-  if (!c->registered_) return;
-  c->registered_ = false;
-  auto it = std::find(cameras_.begin(), cameras_.end(), c);
-  if (it != cameras_.end()) cameras_.erase(it);  // keeps the depth order
-}
+void RenderWorld::RemoveCamera(Camera* c) { cameras_.Remove(*c); }
 
-void RenderWorld::AddLight(Light* l) {
-  if (l->registered_) return;
-  l->registered_ = true;
-  lights_.push_back(l);
-}
+void RenderWorld::AddLight(Light* l) { lights_.Add(*l); }
 
-void RenderWorld::RemoveLight(Light* l) {
-  if (!l->registered_) return;
-  l->registered_ = false;
-  auto it = std::find(lights_.begin(), lights_.end(), l);
-  if (it != lights_.end()) lights_.erase(it);  // the first light stays the main one
-}
+void RenderWorld::RemoveLight(Light* l) { lights_.Remove(*l); }
 
 const std::vector<Camera*>& RenderWorld::Cameras() {
   SortCameras();
-  return cameras_;
+  return cameras_.Items();
 }
 
 void RenderWorld::SortCameras() {
   if (camerasSorted_) return;
-  // Insertion sort: few cameras, stable, and no allocation.
-  for (size_t i = 1; i < cameras_.size(); ++i) {
-    Camera* c = cameras_[i];
-    size_t j = i;
-    while (j > 0 && (cameras_[j - 1]->depth_ > c->depth_ ||
-                     (cameras_[j - 1]->depth_ == c->depth_ && cameras_[j - 1]->sequence_ > c->sequence_))) {
-      cameras_[j] = cameras_[j - 1];
-      --j;
-    }
-    cameras_[j] = c;
-  }
+  // Few cameras: a stable insertion sort, without allocation.
+  cameras_.Sort([](const Camera* a, const Camera* b) {
+    return a->depth_ < b->depth_ || (a->depth_ == b->depth_ && a->sequence_ < b->sequence_);
+  });
   camerasSorted_ = true;
 }
 

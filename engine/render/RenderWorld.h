@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/System.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -36,7 +37,6 @@ class RenderWorld : public System {
   RenderWorld();
   int Order() const override { return 900; }
   void Render() override;
-  void OnBehaviourDestroyed(Behaviour* b) override;
 
   // The running engine's render world (created on first use), or null without an engine.
   static RenderWorld& Get();
@@ -50,10 +50,10 @@ class RenderWorld : public System {
 
   RenderSettings& Settings() { return settings_; }
   const std::vector<Camera*>& Cameras();
-  const std::vector<Renderer*>& Renderers() const { return renderers_; }
-  const std::vector<Light*>& Lights() const { return lights_; }
+  const std::vector<Renderer*>& Renderers() const { return renderers_.Items(); }
+  const std::vector<Light*>& Lights() const { return lights_.Items(); }
   // The first enabled light, or null.
-  Light* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+  Light* MainLight() const { return lights_.empty() ? nullptr : lights_[0]; }
   // What renderers without a material draw with.
   const Material& DefaultMaterial() const { return defaultMaterial_; }
 
@@ -72,9 +72,9 @@ class RenderWorld : public System {
 
   RenderSettings settings_;
   Material defaultMaterial_;
-  std::vector<Renderer*> renderers_;
-  std::vector<Camera*> cameras_;
-  std::vector<Light*> lights_;
+  ComponentRegistry<Renderer> renderers_{RegistryOrder::Swap, 1024};
+  ComponentRegistry<Camera> cameras_{RegistryOrder::Kept, 16};    // kept in depth order
+  ComponentRegistry<Light> lights_{RegistryOrder::Kept, 8};       // the first light stays the main one
   bool camerasSorted_ = true;
   std::uint64_t nextSequence_ = 1;
   std::int64_t gatheredFrame_ = -1;

@@ -6,7 +6,7 @@
 namespace engine {
 
 Renderer::~Renderer() {
-  if (worldIndex_ >= 0)
+  if (Registered())
     if (RenderWorld* w = RenderWorld::Find()) w->RemoveRenderer(this);
 }
 

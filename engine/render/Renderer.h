@@ -14,8 +14,8 @@ class RenderWorld;
 
 class Renderer : public Behaviour {
  public:
-  Renderer() { noFrameCallbacks_ = true; }
-  explicit Renderer(MaterialRef material) : shared_(std::move(material)) { noFrameCallbacks_ = true; }
+  Renderer() = default;
+  explicit Renderer(MaterialRef material) : shared_(std::move(material)) {}
   ~Renderer() override;
 
   // The material this renderer was given; changing it changes every renderer that shares it.
@@ -35,23 +35,18 @@ class Renderer : public Behaviour {
   // The box holding what is drawn, in world space, as the object stands now (empty without a mesh).
   Bounds WorldBounds() const;
 
-  // A renderer only draws: it has no per-frame work, and the frame loop never visits it.
-  void Update() final { Behaviour::Update(); }
-  void FixedUpdate() final { Behaviour::FixedUpdate(); }
-  void LateUpdate() final { Behaviour::LateUpdate(); }
-
   // Joining and leaving the render world; a derived renderer that overrides these calls them.
   void OnEnable() override;
   void OnDisable() override;
 
-  // The render world's bookkeeping: place in its list, and the placement computed once per gathering.
-  bool Registered() const { return worldIndex_ >= 0; }
+  // In the render world's list; the render world's bookkeeping below is the placement computed once per
+  // gathering.
+  bool Registered() const { return Listed(); }
 
  private:
   friend class RenderWorld;
   MaterialRef shared_;
   MaterialRef own_;
-  int worldIndex_ = -1;
   std::uint64_t sequence_ = 0;  // registration order, for stable ordering of equal draws
   Mat4 worldMatrix_{};
   Bounds worldBounds_{};

@@ -27,8 +27,12 @@ bool InQuad(const Vec2 q[4], Vec2 p) {
 int ModeRank(const Canvas* c) { return c->renderMode == CanvasRenderMode::ScreenSpaceOverlay ? 1 : 0; }
 }  // namespace
 
+UISystem::UISystem() {
+  canvases_.OnDestroyed([this](Canvas& c) { UnregisterCanvas(&c); });
+}
+
 std::uint64_t UISystem::RegisterCanvas(Canvas* c) {
-  if (EntryOf(c)) return c->Serial();
+  if (!canvases_.Add(*c)) return c->Serial();
   entries_.push_back({c, {}, true, {}});
   orderDirty_ = true;
   layoutValid_ = false;
@@ -36,16 +40,11 @@ std::uint64_t UISystem::RegisterCanvas(Canvas* c) {
 }
 
 void UISystem::UnregisterCanvas(Canvas* c) {
+  canvases_.Remove(*c);
   entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [c](const CanvasEntry& e) { return e.canvas == c; }),
                  entries_.end());
   orderDirty_ = true;
   layoutValid_ = false;
-}
-
-void UISystem::OnBehaviourDestroyed(Behaviour* b) {
-  layoutValid_ = false;
-  Unsettle();
-  if (auto* c = dynamic_cast<Canvas*>(b)) UnregisterCanvas(c);
 }
 
 UISystem::CanvasEntry* UISystem::EntryOf(const Canvas* c) {
@@ -66,13 +65,13 @@ void UISystem::SortCanvases() {
 }
 
 const std::vector<Canvas*>& UISystem::CanvasesInDrawOrder() {
-  if (!layoutValid_) LayoutNow();
+  if (!LayoutCurrent()) LayoutNow();
   return order_;
 }
 
 const std::vector<UISystem::DrawItem>& UISystem::DrawList(const Canvas* c) {
   static const std::vector<DrawItem> kEmpty;
-  if (!layoutValid_) LayoutNow();
+  if (!LayoutCurrent()) LayoutNow();
   CanvasEntry* e = EntryOf(c);
   return e ? e->items : kEmpty;
 }
@@ -94,6 +93,7 @@ UISystem::CanvasEntry::Settled UISystem::Now(const Canvas* c) {
   n.hierarchy = SceneObject::HierarchyVersion();
   n.moves = SceneObject::LaidOutMoves();
   n.reshapes = UIRect::Reshapes();
+  n.destroyed = Behaviour::DestroyedCount();
   n.size = c->CanvasSize();
   n.pivot = c->CanvasPivot();
   return n;
@@ -122,6 +122,7 @@ void UISystem::LayoutNow() {
   SortCanvases();
   for (auto& e : entries_) LayoutCanvas(e);
   layoutValid_ = true;
+  layoutDestroyed_ = Behaviour::DestroyedCount();
 }
 
 void UISystem::LayoutCanvas(CanvasEntry& e) {
@@ -216,7 +217,7 @@ void UISystem::PlaceUnder(CanvasEntry& e, SceneObject* o, Vec2 parentSize, Vec2 
 }
 
 SceneObject* UISystem::Raycast(Vec2 p, Canvas** canvasOut) {
-  if (!layoutValid_) LayoutNow();
+  if (!LayoutCurrent()) LayoutNow();
   for (size_t ci = order_.size(); ci-- > 0;) {
     Canvas* c = order_[ci];
     CanvasEntry* e = EntryOf(c);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Handle.h"
 #include "engine/core/System.h"
 #include "engine/ui/Canvas.h"
@@ -20,11 +21,11 @@ class InputField;
 
 class UISystem : public System {
  public:
+  UISystem();
   int Order() const override { return 500; }
   void BeginFrame() override;
   void LateUpdate() override;
   void EndOfFrame() override { layoutValid_ = false; }
-  void OnBehaviourDestroyed(Behaviour* b) override;
   void OnSceneUnloaded(int) override {
     layoutValid_ = false;
     Unsettle();
@@ -74,7 +75,7 @@ class UISystem : public System {
     struct Settled {
       bool valid = false;
       bool screen = false;
-      std::uint64_t hierarchy = 0, moves = 0, reshapes = 0;
+      std::uint64_t hierarchy = 0, moves = 0, reshapes = 0, destroyed = 0;
       Vec2 size{}, pivot{};
       bool operator==(const Settled&) const = default;
     } settled;
@@ -84,6 +85,8 @@ class UISystem : public System {
   void Unsettle() {
     for (auto& e : entries_) e.settled.valid = false;
   }
+  // The layout holds while no behaviour has been destroyed since (the draw lists point at them).
+  bool LayoutCurrent() const { return layoutValid_ && layoutDestroyed_ == Behaviour::DestroyedCount(); }
   void SortCanvases();
   void LayoutCanvas(CanvasEntry& e);
   // The rectangles' placement alone, as a layout does it, without the draw lists (nobody is there to draw them).
@@ -107,6 +110,9 @@ class UISystem : public System {
   std::vector<Handle<Behaviour>> scratch_;
   std::uint64_t nextSerial_ = 1;
   bool layoutValid_ = false;
+  std::uint64_t layoutDestroyed_ = 0;  // Behaviour::DestroyedCount() at the last layout
+  // The enabled canvases, so that one destroyed while listed leaves entries_ as well.
+  ComponentRegistry<Canvas> canvases_;
   bool orderDirty_ = true;
   bool placeOnly_ = false;  // the pass under way moves rectangles only and lists nothing
   bool placedSomething_ = false;  // the pass under way took over a moved transform or placed one anew

@@ -56,7 +56,4 @@ class KXTouchSingle : public engine::Behaviour {
 };
 
 // Reserved for multi-touch; carries no behaviour.
-class KXTouchMultiple final : public engine::Behaviour {
- public:
-  KXTouchMultiple() { noFrameCallbacks_ = true; }
-};
+class KXTouchMultiple final : public engine::Behaviour {};

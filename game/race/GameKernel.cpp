@@ -224,7 +224,7 @@ void GameKernel::Time开始游戏倒计时() {
     Count倒计时显示 = 1;
     if (Time_text) SetActive(Time_text->Object(), true);
   }
-  Stime倒计时 -= 0.02f;
+  Stime倒计时 -= kCountdownStep;
   SetIntText(Time_text, static_cast<long long>(Stime倒计时));
   if (Stime倒计时 <= 1.0f) {
     if (Time_text) SetActive(Time_text->Object(), false);

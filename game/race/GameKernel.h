@@ -107,7 +107,9 @@ class GameKernel : public engine::Behaviour {
   engine::Text* PlayerRanKing_text = nullptr;
   static int Count对齐经验条;  // survives scene loads: a reward was collected since the program started
   engine::SceneObject* liz = nullptr;  // particle effect at the tip of the level-progress bar
-  float Stime倒计时 = 4;
+  // The start countdown: its timer starts here and loses one step per physics step.
+  static constexpr float kCountdownFrom = 4, kCountdownStep = 0.02f;
+  float Stime倒计时 = kCountdownFrom;
   int Count倒计时显示 = 0;
   float Stime复活倒计时 = 4;
   int Count获取一次 = 0;

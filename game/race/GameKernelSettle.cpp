@@ -298,7 +298,7 @@ void GameKernel::Information数据重置() {
   Count倒计时显示 = 0;
   NowZANum = 0;
   NowAINum = 0;
-  Stime倒计时 = 4;
+  Stime倒计时 = kCountdownFrom;
   newPos = 800;
   if (Player) {
     Player->SetPosition(engine::Vec3{0, -27, 130});

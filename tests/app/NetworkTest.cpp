@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/net/Web.h"
 #include "framework/config/KXXmlSettings.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/app/RunVelmora.h"
@@ -64,8 +65,8 @@ TEST(Network, StartUpAndAResumeAfterAnHourReportToTheServer) {
   std::ofstream(world.DataDir() + "/KXSettings.xml")
       << "<KXSettings><statistics_server>" << server.Base() << "</statistics_server></KXSettings>";
   KXXmlSettings::ResetBridge();
-  scenes::RegisterAll(world.E());
-  ASSERT_TRUE(world.E().Scenes().Load(scenes::StartScene()));
+  std::string bootError;
+  ASSERT_TRUE(scenes::Boot(world.E(), scenes::ForTests(scenes::StartScene()), bootError)) << bootError;
   auto answered = [&](size_t n) {
     for (int i = 0; i < 3000 && server.Requests().size() < n; ++i) {
       world.Step();

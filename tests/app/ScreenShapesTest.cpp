@@ -24,8 +24,8 @@
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "scenes/Art/Art.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
-#include "scenes/ads/AdCanvases.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -128,13 +128,12 @@ TEST_P(ScreenShapes, TheMenuAndTheRaceFitTheWindow) {
   Engine e(cfg, MakeWindowBackend(wo));
   std::string err;
   ASSERT_TRUE(e.Start(err)) << err;
-  scenes::RegisterAll(e);
-  KXLang::RegisterPackagedTable(e.Res());
-  scenes::RegisterAdCanvases(e.Res());
   KXInterface::SetInstanceForTests(nullptr);  // each window stands for a process of its own
-  KXInterface::UseBinding("empty");
   GamePref::sInstance().IsMusic(false);
-  ASSERT_TRUE(e.Scenes().Load("main"));
+  scenes::BootOptions boot;
+  boot.ads = "empty";
+  boot.scene = "main";
+  ASSERT_TRUE(scenes::Boot(e, boot, err)) << err;
   for (int i = 0; i < 40; ++i) e.Step();  // the menu slides in
   ASSERT_EQ(Device::ScreenWidth(), size.w);
   ASSERT_EQ(Device::ScreenHeight(), size.h);

@@ -19,6 +19,7 @@
 #include "framework/platform/SelfAdTemplateAI.h"
 #include "framework/platform/review/KXReview.h"
 #include "framework/platform/share/KXShare.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/TestWorld.h"
 
@@ -41,8 +42,7 @@ class ServicesWindow : public ::testing::Test {
     ASSERT_TRUE(e->Start(err)) << err;
     KXXmlSettings::ResetBridge();
     Rebind("standalone");
-    scenes::RegisterAll(*e);
-    ASSERT_TRUE(e->Scenes().Load("main"));  // the menu, past the splash
+    ASSERT_TRUE(scenes::Boot(*e, scenes::ForTests("main"), err)) << err;  // the menu, past the splash
     e->Run(30);
   }
   void TearDown() override {

@@ -137,3 +137,60 @@ TEST(CallbackSkip, ABehaviourThatLeavesTheUpdateLoopIsNotCalledAgainEvenWhenReEn
   EXPECT_EQ(done->late, 6);
   EXPECT_EQ(after->updates, 7);  // the one behind it is untouched
 }
+
+namespace {
+// Each override does its work, then calls the base version, as an override may.
+class CallsTheBase : public Behaviour {
+ public:
+  int updates = 0, fixed = 0, late = 0;
+  void Update() override {
+    ++updates;
+    Behaviour::Update();
+  }
+  void FixedUpdate() override {
+    ++fixed;
+    Behaviour::FixedUpdate();
+  }
+  void LateUpdate() override {
+    ++late;
+    Behaviour::LateUpdate();
+  }
+};
+// Hidden from the first frame: it must still run once shown, though no loop has called it yet.
+class ShownLater : public CallsTheBase {};
+}  // namespace
+
+TEST(CallbackSkip, AnOverrideThatEndsByCallingTheBaseStaysInEveryLoop) {
+  testing_support::TestWorld w;
+  CallsTheBase* calls = nullptr;
+  ShownLater* later = nullptr;
+  SceneObject* hidden = nullptr;
+  w.LoadScene("t", [&](Scene& s) {
+    calls = s.CreateObject("O")->AddBehaviour<CallsTheBase>();
+    hidden = s.CreateObject("Hidden");
+    later = hidden->AddBehaviour<ShownLater>();
+    hidden->SetActive(false);
+  });
+  w.Step(5);
+  EXPECT_EQ(calls->updates, 5);
+  EXPECT_EQ(calls->late, 5);
+  const int fixed = calls->fixed;
+  EXPECT_GE(fixed, 3);  // 5 frames of 1/60 s hold four 0.02 s steps, give or take the rounding
+  EXPECT_EQ(later->updates, 0);
+  hidden->SetActive(true);
+  w.Step(5);
+  EXPECT_EQ(calls->updates, 10);
+  EXPECT_EQ(calls->late, 10);
+  EXPECT_GT(calls->fixed, fixed);
+  EXPECT_EQ(later->updates, 5);  // shown between frames: it starts and runs in the next one
+  EXPECT_EQ(later->late, 5);
+  EXPECT_GT(later->fixed, 0);
+}
+
+TEST(CallbackSkip, TheOverridesOfAKindAreKnownFromItsType) {
+  static_assert(FrameCallbacksOf<Idle>() == 0);
+  static_assert(FrameCallbacksOf<Ticks>() == (kUpdateCallback | kFixedUpdateCallback | kLateUpdateCallback));
+  static_assert(FrameCallbacksOf<LateOnly>() == kLateUpdateCallback);  // through an intermediate class
+  static_assert(FrameCallbacksOf<ShownLater>() == FrameCallbacksOf<CallsTheBase>());
+  SUCCEED();
+}

@@ -30,6 +30,7 @@
 #include "game/racers/Player.h"
 #include "game/racers/Tunnle.h"
 #include "game/racers/ZA.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Interface.h"
 #include "scenes/Templates/Templates.h"
@@ -44,7 +45,8 @@ class MainSceneTest : public ::testing::Test {
   testing_support::TestWorld w;
   GameKernel* k = nullptr;
   void SetUp() override {
-    scenes::RegisterAll(w.E());
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
     ASSERT_TRUE(w.E().Scenes().Load("main"));
     w.Step(2);
     SceneObject* ko = Find("GameKernel");
@@ -275,7 +277,8 @@ namespace {
 // in test mode, or the racers would read no speed and stand still.
 TEST(MainSceneTestMode, TheTestPanelIsShownAndItsSpeedDrivesTheRacer) {
   testing_support::TestWorld w;
-  scenes::RegisterAll(w.E());
+  std::string bootError;
+  ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   GamePref::sInstance().CeShi(true);
   GamePref::sInstance().Level(3);
   ASSERT_TRUE(w.E().Scenes().Load("main"));
@@ -296,7 +299,8 @@ namespace {
 // all of it.
 TEST(MainSceneRemover, LongObstaclesLastUntilThePlayerHasPassedThem) {
   testing_support::TestWorld w;
-  scenes::RegisterAll(w.E());
+  std::string bootError;
+  ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   GamePref::sInstance().Level(25);
   ASSERT_TRUE(w.E().Scenes().Load("main"));
   w.Step(2);

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/UIDriver.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Interface.h"
 #include "scenes/ShopScene.h"
@@ -10,7 +11,8 @@
 
 TEST(ShopScene, ShopControlAndBackControlRoundTrip) {
   testing_support::TestWorld w;
-  scenes::RegisterAll(w.E());
+  std::string bootError;
+  ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   ASSERT_TRUE(w.E().Scenes().Load("main"));
   w.Step(30);
   std::string err;

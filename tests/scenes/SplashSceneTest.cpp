@@ -17,6 +17,7 @@
 #include "framework/platform/KXGlobalInitAI.h"
 #include "game/race/GameKernel.h"
 #include "game/startup/VelmoraAI.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SplashScene.h"
 #include "tests/support/TestWorld.h"
@@ -47,8 +48,8 @@ struct Splash {
     e = std::make_unique<engine::Engine>(c, std::make_unique<SlowFrames>(frameSeconds));
     std::string err;
     e->Start(err);
-    scenes::RegisterAll(*e);
-    e->Scenes().Load(scenes::StartScene());
+    std::string bootError;
+    scenes::Boot(*e, scenes::ForTests(scenes::StartScene()), bootError);
   }
   ~Splash() { KXLang::Reset(); }
   bool MainIn() const { return e->Scenes().FindLoaded("main") != nullptr; }

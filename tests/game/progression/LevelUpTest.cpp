@@ -12,6 +12,7 @@
 #include "game/progression/GameResources.h"
 #include "game/progression/LevelUp.h"
 #include "game/race/GameKernel.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Interface.h"
 #include "scenes/ResultsUI.h"
@@ -23,7 +24,8 @@ class LevelUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GamePref::sInstance().IsMusic(false);
-    scenes::RegisterAll(w.E());
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
   }
   void Load() {
     ASSERT_TRUE(w.E().Scenes().Load("main"));

@@ -15,6 +15,7 @@
 #include "game/progression/AddMoneyAnimatoion.h"
 #include "game/progression/GamePool.h"
 #include "game/progression/GamePref.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "tests/support/TestWorld.h"
 
@@ -26,7 +27,8 @@ namespace {
 class PoolResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes::RegisterAll(w.E());
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
     w.E().Scenes().Load("main");
     w.Step();
     main = w.E().Scenes().FindLoaded("main");

@@ -9,7 +9,8 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
-#include "tests/game/race/RaceFixture.h"
+#include "scenes/Art/Art.h"
+#include "tests/game/race/MainRace.h"
 
 using race_test::RaceScene;
 using testing_support::TestWorld;
@@ -17,7 +18,7 @@ using testing_support::TestWorld;
 namespace {
 GamePref& G() { return GamePref::sInstance(); }
 
-// Loads the fixture, presses start and runs the building frame.
+// Loads the main scene, presses start and runs the building frame.
 void StartRace(TestWorld& w, RaceScene& s) {
   s.Load(w);
   w.Step(1);
@@ -124,6 +125,7 @@ TEST(GameKernelCourse, UnlockOrderAndKeys) {
   RaceScene s;
   s.Load(w);
   w.Step(1);
+  const int kinds = static_cast<int>(s.k->ZAPrefab.size());
   // A fresh install seeds kind 9, once.
   EXPECT_EQ(store.GetInt("ZAnum9"), 1);
   EXPECT_EQ(G().Count终生解锁一次(), 1);
@@ -132,19 +134,19 @@ TEST(GameKernelCourse, UnlockOrderAndKeys) {
   const int order[9] = {7, 3, 11, 13, 6, 17, 15, 20, 21};
   for (int step = 0; step < 9; ++step) {
     int before = 0;
-    for (int i = 0; i < 22; ++i) before += store.GetInt(GameKernel::ZAKey(i)) == 1;
+    for (int i = 0; i < kinds; ++i) before += store.GetInt(GameKernel::ZAKey(i)) == 1;
     s.k->ZA解锁();
     EXPECT_EQ(store.GetInt(GameKernel::ZAKey(order[step])), 1) << "step " << step;
     EXPECT_EQ(G().Count障碍解锁顺序(), step + 1);
     int after = 0;
-    for (int i = 0; i < 22; ++i) after += store.GetInt(GameKernel::ZAKey(i)) == 1;
+    for (int i = 0; i < kinds; ++i) after += store.GetInt(GameKernel::ZAKey(i)) == 1;
     if (step < 8) {  // the ninth also unlocks a random kind
       EXPECT_EQ(after, before + 1) << "step " << step;
     }
   }
   for (int i = 0; i < 5; ++i) s.k->ZA解锁();  // later races: random kinds, the step stays at 9
   EXPECT_EQ(G().Count障碍解锁顺序(), 9);
-  for (int i = 0; i < 22; ++i) {
+  for (int i = 0; i < kinds; ++i) {
     auto v = store.Get(GameKernel::ZAKey(i));
     if (v) {
       EXPECT_EQ(store.GetInt(GameKernel::ZAKey(i)), 1);
@@ -157,7 +159,7 @@ TEST(GameKernelCourse, UnlockOrderAndKeys) {
   RaceScene next;
   next.Load(w);
   std::vector<int> expect;
-  for (int i = 0; i < 22; ++i)
+  for (int i = 0; i < kinds; ++i)
     if (store.GetInt(GameKernel::ZAKey(i)) == 1) expect.push_back(i);
   EXPECT_EQ(next.k->ZAnum, expect);
   EXPECT_EQ(store.GetInt("ZAnum9"), 0);
@@ -199,19 +201,23 @@ TEST(GameKernelCourse, AIRacersStandEvery200AndTheRankingStartsWithThemThenThePl
 
 TEST(GameKernelCourse, TunnelPreviewAndRaceTunnelFollowTheSceneryIndex) {
   struct Case {
-    int saved;     // TunnleNum in the save (the fixture has sceneries 0 and 1)
+    int saved;     // TunnleNum in the save
     int used;      // the scenery previewed and raced
     int reports;   // warning lines about the save
   };
-  for (Case c : {Case{1, 1, 0}, Case{0, 0, 0}, Case{2, 0, 1}, Case{-3, 0, 1}}) {
+  const int n = static_cast<int>(scenes::art::Get().sceneries.size());
+  ASSERT_GE(n, 2);
+  for (Case c : {Case{1, 1, 0}, Case{0, 0, 0}, Case{n, 0, 1}, Case{-3, 0, 1}}) {
     TestWorld w;
     testing_support::LogCapture log;
     G().TunnleNum(c.saved);
     RaceScene s;
     StartRace(w, s);
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(static_cast<int>(s.k->Tunnles.size()), n);
+    for (int i = 0; i < n; ++i) {
       EXPECT_EQ(s.k->Tunnles_On[static_cast<size_t>(i)]->ActiveSelf(), i == c.used) << "saved " << c.saved;
-      EXPECT_EQ(RootsNamed("Tunnle" + std::to_string(i)), i == c.used ? 1 : 0) << "saved " << c.saved;
+      EXPECT_EQ(RootsNamed(s.k->Tunnles[static_cast<size_t>(i)]->Name()), i == c.used ? 1 : 0)
+          << "saved " << c.saved;
     }
     EXPECT_EQ(log.Count("tunnel scenery"), c.reports) << "saved " << c.saved;
   }
@@ -223,9 +229,11 @@ TEST(GameKernelCourse, PickupsEveryFiveSecondsOfRacingFiveHundredAhead) {
   StartRace(w, s);
   ASSERT_TRUE(w.StepUntil([&] { return s.k->Gc == GameCondition::Game; }, 400));
   EXPECT_EQ(RootsNamed("Jiasu"), 0);  // none during the countdown
+  s.Invincible();
   std::vector<int> frames;
   for (int f = 1; f <= 930 && frames.size() < 3; ++f) {
     if (f == 400) s.player->SetPosition({0, -27, 2000});
+    const float before = s.player->Position().z;
     w.Step(1);
     if (RootsNamed("Jiasu") > static_cast<int>(frames.size())) {
       frames.push_back(f);
@@ -233,7 +241,9 @@ TEST(GameKernelCourse, PickupsEveryFiveSecondsOfRacingFiveHundredAhead) {
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->Name(), "Jiasu");
       engine::Vec3 pos = p->Position();
-      EXPECT_NEAR(pos.z, s.player->Position().z + 500, 0.01);
+      // Laid where the racer stood within that frame (it moves on in the same frame).
+      EXPECT_GE(pos.z - 500, before - 0.01);
+      EXPECT_LE(pos.z - 500, s.player->Position().z + 0.01);
       EXPECT_NEAR(std::sqrt(pos.x * pos.x + pos.y * pos.y), 28, 0.01);  // on the wall, turned about the axis
     }
   }

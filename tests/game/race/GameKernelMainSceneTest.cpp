@@ -10,15 +10,15 @@
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
 #include "game/racers/Player.h"
-#include "scenes/GameScenes.h"
+#include "scenes/Boot.h"
 #include "scenes/Interface.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
 GameKernel* LoadMain(testing_support::TestWorld& w) {
-  scenes::RegisterAll(w.E());
-  if (!w.E().Scenes().Load("main")) return nullptr;
+  std::string error;
+  if (!scenes::Boot(w.E(), scenes::ForTests("main"), error)) return nullptr;
   w.Step(2);
   return GameKernel::Find();
 }

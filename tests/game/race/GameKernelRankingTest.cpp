@@ -7,7 +7,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
-#include "tests/game/race/RaceFixture.h"
+#include "tests/game/race/MainRace.h"
 
 using race_test::RaceScene;
 using testing_support::TestWorld;
@@ -165,16 +165,10 @@ TEST(GameKernelRanking, MenuProgressBarFillsByOneHundredthPerFrameAfterAReward) 
   GameKernel::Count对齐经验条 = 1;
   RaceScene s;
   s.Load(w);
-  s.k->GameWin_gb = engine::SceneObject::Create("LevelPanel");
-  s.k->GameWin_gb->SetActive(false);
-  s.k->LevelSlipe_im = race_test::Picture(nullptr, "Fill");
-  s.k->liz = engine::SceneObject::Create("liz");
-  s.k->liz->AddBehaviour<engine::UIRect>();
-  s.k->liz->SetActive(false);
-  w.Step(1);  // activates the panel
+  w.Step(1);  // the menu shows the panel from the start: it fills from the first frame
   EXPECT_TRUE(s.k->GameWin_gb->ActiveSelf());
-  EXPECT_FLOAT_EQ(G().LevelUpNum_old(), 0.5f);
-  w.Step(10);
+  EXPECT_NEAR(G().LevelUpNum_old(), 0.51f, 1e-4);
+  w.Step(9);
   EXPECT_NEAR(G().LevelUpNum_old(), 0.6f, 1e-4);
   EXPECT_TRUE(s.k->liz->ActiveSelf());
   EXPECT_NEAR(s.k->LevelSlipe_im->FillAmount(), 0.6f / 5.0f, 1e-4);

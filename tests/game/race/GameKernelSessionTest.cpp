@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "game/progression/GamePref.h"
 #include "game/race/GameKernel.h"
-#include "tests/game/race/RaceFixture.h"
+#include "tests/game/race/MainRace.h"
 
 using race_test::RaceScene;
 using testing_support::TestWorld;
@@ -245,7 +245,6 @@ TEST(GameKernelSession, CrashOpensTheReviveOfferOnceAndTheSecondCrashEndsTheRace
   TestWorld w;
   G().IsMusic(false);
   RaceScene s;
-  s.withRacer = true;
   s.Load(w);
   w.Step(1);
   GameKernel& k = *s.k;
@@ -305,9 +304,9 @@ TEST(GameKernelSession, KeyboardAAdvancesTheTrackAndCSwitchesTheArt) {
 TEST(GameKernelSession, ALevelOneRaceRunsFromTheStartControlToTheFinish) {
   TestWorld w;
   RaceScene s;
-  s.withRacer = true;
   s.Load(w);
   w.Step(1);
+  s.Invincible();
   s.k->GameStart点击了任意键();
   ASSERT_TRUE(w.StepUntil([&] { return s.k->Gc == GameCondition::GameWin; }, 4000));
   // The finish lies 300 beyond the last obstacle; the racer stopped on it, and the HUD exit was asked for.

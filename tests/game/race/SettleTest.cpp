@@ -26,6 +26,7 @@
 #include "game/race/Settle.h"
 #include "game/racers/GameAI.h"
 #include "game/startup/GameGlobalInit.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/ResultsUI.h"
 #include "tests/support/TestWorld.h"
@@ -78,7 +79,8 @@ class SettleTest : public ::testing::Test {
     ad = dynamic_cast<FillAD*>(KXInterface::sInstance()->ad());
     GameKernel::Count对齐经验条 = 0;
     GamePref::sInstance().IsMusic(false);
-    scenes::RegisterAll(w.E());
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests(), bootError)) << bootError;
     // Start-up has chosen its language before a case sets its own, as --lang does after it.
     GameGlobalInit::Init();
   }

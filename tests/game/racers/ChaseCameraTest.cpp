@@ -11,6 +11,7 @@
 #include "game/race/GameKernel.h"
 #include "game/racers/Dressing.h"
 #include "game/racers/Player.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Interface.h"
 #include "tests/support/TestWorld.h"
@@ -38,8 +39,8 @@ class ChaseCameraTest : public ::testing::Test {
   // turns it.
   void SetUp() override {
     GamePref::sInstance().IsMusic(false);
-    scenes::RegisterAll(w.E());
-    ASSERT_TRUE(w.E().Scenes().Load("main"));
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests("main"), bootError)) << bootError;
     w.Step(2);
     k = GameKernel::Find();
     ASSERT_NE(k, nullptr);

@@ -16,6 +16,7 @@
 #include "game/race/GameKernel.h"
 #include "game/racers/GameAI.h"
 #include "game/racers/Player.h"
+#include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Interface.h"
 #include "tests/support/TestWorld.h"
@@ -49,8 +50,8 @@ class RacerContactsTest : public ::testing::Test {
     GamePref::sInstance().IsMusic(false);
     KXVibratorDesktop::Register();
     KXVibratorDesktop::ClearCalls();
-    scenes::RegisterAll(w.E());
-    ASSERT_TRUE(w.E().Scenes().Load("main"));
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests("main"), bootError)) << bootError;
     w.Step(2);
     k = GameKernel::Find();
     ASSERT_NE(k, nullptr);
@@ -166,8 +167,8 @@ TEST(RacerFinish, RaisesTheTrackByOneAtEverySpeed) {
     SCOPED_TRACE(speed);
     testing_support::TestWorld w;
     GamePref::sInstance().IsMusic(false);
-    scenes::RegisterAll(w.E());
-    ASSERT_TRUE(w.E().Scenes().Load("main"));
+    std::string bootError;
+    ASSERT_TRUE(scenes::Boot(w.E(), scenes::ForTests("main"), bootError)) << bootError;
     w.Step(2);
     GameKernel* k = GameKernel::Find();
     ASSERT_NE(k, nullptr);
