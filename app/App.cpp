@@ -100,6 +100,7 @@ int RunGame(const Options& o, std::string& out, std::string& err,
     cfg.seeded = true;
   }
   cfg.screenWidth = o.windowWidth;
+  cfg.unseen = o.headless;
   cfg.screenHeight = o.windowHeight;
   if (!engine::Files::MakeDirs(cfg.dataDir)) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
@@ -122,6 +123,7 @@ int RunGame(const Options& o, std::string& out, std::string& err,
     wo.fullscreen = o.fullscreen;
     wo.steady = o.steady;
     wo.mute = o.mute;
+    wo.keepLastFrame = o.screenshot.has_value();  // F12 reads the frame before it is shown
     backend = engine::MakeWindowBackend(wo);
   }
   if (record) {

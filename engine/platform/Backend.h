@@ -46,6 +46,9 @@ struct WindowOptions {
   // frames are then drawn as fast as the machine can, neither vsync nor the 60 per second cap waits.
   bool steady = false;
   bool mute = false;  // no audio device is opened: the game plays silently
+  // Whether Capture may be called between frames (a copy of each frame is kept for it); a run that only takes
+  // screenshots with F12 draws without one.
+  bool keepLastFrame = true;
   std::string title = "Velmora Racer";
 };
 // The windowed backend: the SDL platform (SDL2, SDL2_mixer, SDL2_ttf) with the OpenGL 3.3 renderer, put
