@@ -165,6 +165,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   ColliderTrees trees;
   std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
+  struct Mover {
+    float lo;  // the low end of its tree box along the course
+    int slot;
+  };
+  std::vector<Mover> movers;
   std::uint64_t steps = 0;
   std::uint64_t madeObjects = 0;
 
@@ -193,6 +198,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Impl() {
     dirtySlots.reserve(256);
     movingSlots.reserve(256);
+    movers.reserve(256);
     touchedSlots.reserve(256);
     // The pair lists swap every step, so each would grow twice at every new high; a race never comes near this.
     for (auto* v : {&prevOverlap, &prevTouch, &curOverlap, &curTouch, &sweptTouch, &entered}) v->reserve(1024);
@@ -676,8 +682,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       const int i = std::countr_zero(m);
       for (std::uint64_t o = trees.Filled() & ~kMoving; o; o &= o - 1)
         trees.OverlappingPairs(i, std::countr_zero(o), test);
-      for (std::uint64_t o = m; o; o &= o - 1) trees.OverlappingPairs(i, std::countr_zero(o), test);
     }
+    PairMovers(test);
 
     for (size_t i = 0; i < slots2D.size(); ++i)
       for (size_t j = i + 1; j < slots2D.size(); ++j) {
@@ -719,6 +725,25 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       enters.push_back({a, b, proxies[a].gen, proxies[b].gen});
     }
     Deliver();
+  }
+
+  // The movers against each other, every two whose tree boxes overlap. They are few, and each racer's own
+  // colliders all overlap one another, so walking the moving trees against themselves opened many nodes for
+  // pairs that are never reported: sorted along the course and swept, they cost a box test per close pair.
+  template <class F>
+  void PairMovers(F&& f) {
+    movers.clear();
+    for (int slot : movingSlots) {
+      const Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) movers.push_back({p.leaf->volume.Mins().z(), slot});
+    }
+    std::sort(movers.begin(), movers.end(), [](const Mover& a, const Mover& b) { return a.lo < b.lo; });
+    for (size_t i = 0; i < movers.size(); ++i) {
+      const btDbvtVolume& a = proxies[static_cast<size_t>(movers[i].slot)].leaf->volume;
+      const float hi = a.Maxs().z();
+      for (size_t j = i + 1; j < movers.size() && movers[j].lo <= hi; ++j)
+        if (Intersect(a, proxies[static_cast<size_t>(movers[j].slot)].leaf->volume)) f(movers[i].slot, movers[j].slot);
+    }
   }
 
   // Tests a pair whose tree boxes overlap, the older shape object first.
