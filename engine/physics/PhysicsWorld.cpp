@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -56,6 +57,9 @@ struct Placement {
 };
 
 Placement PlacementOf(const SceneObject* o) { return {o->Position(), o->Rotation(), o->LossyScale()}; }
+
+// Bit for bit, so that a rotation counts as unchanged only where recomputing would give the very same figures.
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
 
 Vec3 AbsVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -102,6 +106,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Vec3 halfExtents{};     // box
     Vec3 coreExtents{};     // box: the half extents inside the rounding margin
     btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path of that step
+    btVector3 negExtent{0, 0, 0}, extent{0, 0, 0};  // the shape's box about its centre, as last turned
     bool padded = false;
     btDbvtNode* leaf = nullptr;  // in trees[tree]
     int tree = 0;
@@ -291,8 +296,17 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
 
   void Place3D(Proxy& p, const Placement& pl, bool rebuild) {
     p.center = pl.pos + pl.rot * Vec3::Scale(pl.scale, p.c3->Center());
-    p.rotation = pl.rot.Normalized();
-    btTransform t(ToBt(p.rotation), ToBt(p.center));
+    // Most movers slide without turning: the very same rotation gives the very same basis and shape extent,
+    // kept from the last placement instead of worked out from the quaternion again.
+    const bool sameTurn = p.obj && !rebuild && SameBits(pl.rot, p.synced.rot);
+    btTransform t;
+    if (sameTurn) {
+      t.setBasis(p.obj->getWorldTransform().getBasis());
+      t.setOrigin(ToBt(p.center));
+    } else {
+      p.rotation = pl.rot.Normalized();
+      t = btTransform(ToBt(p.rotation), ToBt(p.center));
+    }
     if (!p.obj) {
       BuildShape(p, pl);
       p.obj = std::make_unique<btCollisionObject>();
@@ -315,8 +329,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // query at the origin serves both ends of the path, with the very sums a query at each end would make.
     btVector3 lo, hi;
     {
-      btVector3 negExtent, extent;
-      p.shape->getAabb(btTransform(t.getBasis(), btVector3(0, 0, 0)), negExtent, extent);
+      if (!sameTurn) p.shape->getAabb(btTransform(t.getBasis(), btVector3(0, 0, 0)), p.negExtent, p.extent);
+      const btVector3& negExtent = p.negExtent;
+      const btVector3& extent = p.extent;
       lo = t.getOrigin() + negExtent;
       hi = t.getOrigin() + extent;
       if (!p.fresh) {
