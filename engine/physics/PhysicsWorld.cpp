@@ -100,6 +100,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     bool moved = false;
     bool swept = false;       // moved far enough this step to be tested along its path
     SceneObject* bodyRoot = nullptr;
+    // The hierarchy version bodyRoot was found at: while it stays, no parent on the way up changed.
+    std::uint64_t bodyRootAt = kNeverFound;
     Quad quad{};
     // The placed 3D shape in world terms, for exact ray tests.
     Quat rotation{};
@@ -122,6 +124,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     bool queued = false;             // in dirtySlots
     bool touched = false;            // in touchedSlots
   };
+
+  static constexpr std::uint64_t kNeverFound = ~std::uint64_t{0};
 
   struct Enter {
     int a, b;
@@ -245,9 +249,14 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     return nullptr;
   }
 
+  void FindBodyRootOf(Proxy& p) {
+    p.bodyRoot = FindBodyRoot(p.owner->Object());
+    p.bodyRootAt = SceneObject::HierarchyVersion();
+  }
+
   void RefreshBodies() {
     for (Proxy& p : proxies)
-      if (p.owner) p.bodyRoot = FindBodyRoot(p.owner->Object());
+      if (p.owner) FindBodyRootOf(p);
   }
 
   // Builds the convex shape for a placement, sized by the world scale.
@@ -621,7 +630,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.shapeDirty = true;
     p.changedSinceStep = true;
     Touch(p);
-    p.bodyRoot = FindBodyRoot(c->Object());
+    FindBodyRootOf(p);
     c->world_ = self;
     c->slot_ = slot;
     ++registered;
@@ -650,6 +659,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.c3 = nullptr;
     p.c2 = nullptr;
     p.bodyRoot = nullptr;
+    p.bodyRootAt = kNeverFound;
     p.synced = {};
     p.padded = false;
     p.syncedObj = nullptr;
@@ -674,8 +684,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       // Within half its own width a shape cannot step over anything unseen.
       p.swept = p.c3 && p.moved && !p.fresh && Vec3::Distance(p.center, p.stepCenter) > p.minHalfWidth * 0.5f;
       if (p.swept) ++sweeps;
-      // Cheap (a map lookup per ancestor), and it follows a moved collider that changed parents.
-      if (p.moved && !p.fresh) p.bodyRoot = FindBodyRoot(p.owner->Object());
+      // It follows a moved collider that changed parents; while no object anywhere did, the one found holds.
+      if (p.moved && !p.fresh && p.bodyRootAt != SceneObject::HierarchyVersion()) FindBodyRootOf(p);
     }
     if (registered2D > 0)
       for (Proxy& p : proxies)
