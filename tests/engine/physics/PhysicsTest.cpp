@@ -186,6 +186,33 @@ TEST_F(PhysicsTest, BodyRootReceivesItsChildrenContactsAndNoneFromWithin) {
   EXPECT_EQ(racerRec->own.back(), "Racer");
 }
 
+// A collider that moves under a body's root becomes part of the body, and leaves it again with a new parent.
+TEST_F(PhysicsTest, AColliderTakenIntoABodyAndOutAgainFollowsItsParent) {
+  SceneObject* racer = Make("Racer", {0, 0, 0});
+  racer->AddBehaviour<PhysicsBody>();
+  racer->AddBehaviour<SphereCollider>(1.f);
+  auto* racerRec = racer->AddBehaviour<Recorder>();
+  SceneObject* stray = Make("Stray", {0, 0, 20});
+  stray->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+  auto* strayRec = stray->AddBehaviour<Recorder>();
+  racer->AddBehaviour<Mover>(Vec3{0, 0, 0.01f});  // both keep moving, as racers do
+  stray->AddBehaviour<Mover>(Vec3{0, 0, 0.01f});
+  Steps(3);
+  stray->SetParent(racer);
+  stray->SetLocalPosition({0.5f, 0, 0});  // inside the racer's own sphere: no contact within one body
+  Steps(3);
+  EXPECT_TRUE(racerRec->hits.empty());
+  EXPECT_TRUE(strayRec->hits.empty());
+  stray->SetLocalPosition({0, 0, 20});  // out of the sphere while still of the body: nothing to report
+  Steps(3);
+  stray->SetParent(nullptr);
+  Steps(3);
+  stray->SetPosition(racer->Position());
+  Steps(3);
+  EXPECT_EQ(racerRec->hits, std::vector<std::string>{"Stray"});
+  EXPECT_EQ(strayRec->hits, std::vector<std::string>{"Racer"});
+}
+
 TEST_F(PhysicsTest, RayReportsTheNearestHitWithinItsMaskAndLength) {
   const int kObstacle = 9;
   // The caster's own collider holds the origin: a ray never stops at the shape it starts in.
