@@ -94,6 +94,7 @@ int RunGame(const Options& o, std::string& out, std::string& err,
     cfg.seeded = true;
   }
   cfg.screenWidth = o.windowWidth;
+  cfg.unseen = o.headless;
   cfg.screenHeight = o.windowHeight;
   if (!engine::Files::MakeDirs(cfg.dataDir)) {
     err += "velmora: cannot create the data directory " + cfg.dataDir + "\n";
@@ -115,6 +116,7 @@ int RunGame(const Options& o, std::string& out, std::string& err,
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;
     wo.steady = o.steady;
+    wo.keepLastFrame = o.screenshot.has_value();  // F12 reads the frame before it is shown
     backend = engine::MakeWindowBackend(wo);
   }
   engine::Engine e(cfg, std::move(backend));

@@ -49,6 +49,7 @@ struct Race {
     cfg.dataDir = dataDir;
     cfg.seed = kSeed;
     cfg.seeded = true;
+    cfg.unseen = true;
     engine = std::make_unique<engine::Engine>(cfg);
     std::string why;
     engine->Start(why);
@@ -94,7 +95,7 @@ void BM_RaceLevel25Headless(benchmark::State& state) {
   }
   state.counters["race_frames"] = static_cast<double>(raceFrames);
   state.counters["times_real_time"] = wallSeconds > 0 ? simSeconds / wallSeconds : 0;
-  state.counters["budget_times_real_time"] = 300;
+  state.counters["budget_times_real_time"] = 1000;
 }
 BENCHMARK(BM_RaceLevel25Headless)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -46,7 +46,7 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
     b.e.reset();  // shutting down is not start-up
     state.ResumeTiming();
   }
-  state.counters["budget_ms"] = 200;
+  state.counters["budget_ms"] = 100;
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
 

@@ -32,6 +32,9 @@ struct EngineConfig {
   int screenWidth = 450, screenHeight = 800;
   bool openStore = true;             // open prefs.sqlite in the data directory
   bool logToFile = true;
+  // Nothing will ever show this run's world (a headless command-line run): effects keep no particles or
+  // trail points, which only a picture shows. Tests of the effects leave it off.
+  bool unseen = false;
 };
 
 class Engine {

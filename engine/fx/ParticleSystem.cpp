@@ -168,6 +168,7 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Emit(int count) {
+  if (Engine* e = Engine::Current(); e && e->Config().unseen) return;  // no one would see the puff
   Reserve();
   for (int i = 0; i < count; ++i) EmitOne(0);
 }
@@ -354,6 +355,8 @@ ParticleSimulation::ParticleSimulation() {
 void ParticleSimulation::LateUpdate() {
   float dt = Time::DeltaTime();
   if (!(dt > 0)) return;
+  // Particles are only ever drawn: a run that shows nothing does not age them (the game reads none of them).
+  if (Engine* e = Engine::Current(); e && e->Config().unseen) return;
   for (size_t i = 0; i < active_.size(); ++i) {
     ParticleSystem* ps = active_[i];
     if (ps && ps->IsActiveAndEnabled()) ps->Step(dt);

@@ -38,6 +38,8 @@ void TrailRenderer::OnDisable() {
 }
 
 void TrailSystem::LateUpdate() {
+  // Trail points are only ever drawn: a run that shows nothing keeps none.
+  if (Engine* e = Engine::Current(); e && e->Config().unseen) return;
   double now = Time::TimeSinceStart();
   for (size_t i = 0; i < active_.size(); ++i) {
     TrailRenderer* t = active_[i];

@@ -42,6 +42,9 @@ struct WindowOptions {
   // Every frame advances exactly 1/60 s whatever the clock says, so a seeded run replays frame for frame;
   // frames are then drawn as fast as the machine can, neither vsync nor the 60 per second cap waits.
   bool steady = false;
+  // Whether Capture may be called between frames (a copy of each frame is kept for it); a run that only takes
+  // screenshots with F12 draws without one.
+  bool keepLastFrame = true;
   std::string title = "Velmora Racer";
 };
 // The windowed backend: the SDL platform (SDL2, SDL2_mixer, SDL2_ttf) with the OpenGL 3.3 renderer, put

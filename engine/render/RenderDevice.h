@@ -1,6 +1,7 @@
 // The render device: the seam between the engine and a graphics API. It draws one frame of the engine's
 // API-neutral models (the render world's cameras, meshes and effects, the interface's draw lists, the open
-// dialogs) into the drawable of the window that owns it, and keeps the last frame readable for screenshots.
+// dialogs) into the drawable of the window that owns it, and keeps the last frame readable for screenshots
+// unless told that no one will read it once it is shown.
 // The OpenGL renderer (engine/render/gl) implements it; a GLES, WebGL or Vulkan renderer would sit beside it.
 #pragma once
 #include <cstdint>
@@ -24,8 +25,11 @@ class RenderDevice {
   virtual std::string DeviceDescription() const = 0;
   // Draws the engine's current state into a width x height drawable.
   virtual void Draw(Engine& engine, int width, int height) = 0;
-  // The last drawn frame, RGBA, row 0 at the top; false before the first frame.
+  // The last drawn frame, RGBA, row 0 at the top; false before the first frame. Without a kept frame it is
+  // readable only between Draw and the platform showing it.
   virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+  // Whether the last frame stays readable after it is shown (a copy each frame; on by default).
+  virtual void KeepLastFrame(bool keep) = 0;
   // Whether the last frame showed a dialog, and which of its buttons lies under the drawable pixel (x, y)
   // (origin bottom-left): its index, or -1 over none. The platform routes pointer answers through these.
   virtual bool DialogShown() const = 0;

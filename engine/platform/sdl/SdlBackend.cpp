@@ -8,9 +8,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -74,6 +76,15 @@ class SdlBackend : public Backend {
     // of megabytes for a 450 x 800 frame. Two arenas serve the game's thread and theirs.
     mallopt(M_ARENA_MAX, 2);
 #endif
+    // The software GL driver starts a drawing thread per core, and each frame they hand each other its tiles:
+    // a small window keeps as many as its pixels need (about one per 150 000), which costs less CPU per
+    // frame at the same frame rate. A full screen, or a player's own setting, is left alone; other drivers
+    // ignore the variable.
+    if (!opt_.fullscreen && !std::getenv("LP_NUM_THREADS")) {
+      const long pixels = static_cast<long>(opt_.width) * static_cast<long>(opt_.height);
+      const long threads = std::clamp((pixels + 149999) / 150000, 2L, 16L);
+      setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
       error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without one";
       return false;
@@ -121,6 +132,7 @@ class SdlBackend : public Backend {
       error = "renderer: " + error;
       return false;
     }
+    renderer_->KeepLastFrame(opt_.keepLastFrame);
     Device::SetGraphicsDevice(renderer_->DeviceDescription());
     UpdateSize();
     StartAudio(engine);

@@ -1,4 +1,5 @@
-// 2D batching: one dynamic vertex buffer, one program, a draw per texture run.
+// 2D batching: one dynamic vertex buffer, one program, a draw per texture run. The program also draws the
+// world's particles and trails (their vertices carry a depth), so the renderer links one program fewer.
 #include "engine/render/gl/Batch2D.h"
 
 #include "engine/render/gl/GlUtil.h"
@@ -7,9 +8,9 @@ namespace engine::gl {
 
 namespace {
 const char* kVs = R"(#version 330 core
-layout(location=0) in vec2 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
+layout(location=0) in vec3 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
 uniform mat4 uMvp; out vec2 vUv; out vec4 vColor;
-void main(){ vUv=aUv; vColor=aColor; gl_Position=uMvp*vec4(aPos,0.0,1.0); })";
+void main(){ vUv=aUv; vColor=aColor; gl_Position=uMvp*vec4(aPos,1.0); })";
 const char* kFs = R"(#version 330 core
 in vec2 vUv; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
 void main(){ oColor=texture(uTex,vUv)*vColor; })";

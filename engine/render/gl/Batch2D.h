@@ -28,6 +28,10 @@ class Batch2D {
   void Rect(GLuint tex, float x, float y, float w, float h, Color c, bool flipV = false);
   void Flush();
   void SetAdditive(bool additive);
+  // The program, its matrix and texture uniforms: 3D effects vertices (position x, y, z first) share it.
+  GLuint Program() const { return program_; }
+  GLint MatrixUniform() const { return uMvp_; }
+  GLint TextureUniform() const { return uTex_; }
 
  private:
   GLuint program_ = 0, vao_ = 0, vbo_ = 0;

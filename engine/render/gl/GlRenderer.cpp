@@ -1,4 +1,6 @@
-// The OpenGL renderer's frame: world, colour correction, interface, dialogs, present.
+// The OpenGL renderer's frame: world, colour correction, interface and dialogs, drawn straight into the
+// window's back buffer. Only a camera's colour correction copies pixels: its part of the frame goes through a
+// scratch texture and back, desaturated.
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/render/Camera.h"
 #include "engine/render/gl/GlRenderDevice.h"
 #include "engine/render/gl/WorldPainter.h"
 
@@ -48,10 +51,6 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string& error) {
   if (!batch_.Init(error)) return false;
-  postProgram_ = MakeProgram(kPostVs, kPostFs, error);
-  if (!postProgram_) return false;
-  uSat_ = glGetUniformLocation(postProgram_, "uSat");
-  uSrc_ = glGetUniformLocation(postProgram_, "uSrc");
   glGenVertexArrays(1, &emptyVao_);
   rounded_ = MakeRoundedTexture();
   world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
@@ -75,31 +74,57 @@ int GlRenderer::DialogButtonAt(float x, float y) const {
   return -1;
 }
 
+// Whether a camera clears colour and depth over the whole drawable: whatever was drawn before it is gone, so
+// the frame needs no clear of its own.
+static bool CameraClearsAll(int width, int height) {
+  for (Camera* c : Camera::AllCameras())
+    if (c->IsActiveAndEnabled() && c->GetClearMode() == Camera::ClearMode::ColourAndDepth &&
+        static_cast<int>(c->PixelX()) <= 0 && static_cast<int>(c->PixelY()) <= 0 &&
+        static_cast<int>(c->PixelWidth()) >= width && static_cast<int>(c->PixelHeight()) >= height)
+      return true;
+  return false;
+}
+
 void GlRenderer::Draw(Engine& engine, int width, int height) {
   width_ = width;
   height_ = height;
   drawCalls_ = 0;
-  scene_.Resize(width, height);
-  final_.Resize(width, height);
-  temp_.Resize(width, height);
-
-  scene_.Bind();
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  float saturation = world_->DrawWorld(engine, width, height);
-
-  final_.Bind();
-  PostPass(saturation);
+  drawn_ = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  if (!CameraClearsAll(width, height)) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  const float saturation = world_->DrawWorld(engine, width, height);
+  if (saturation < 1.f) Desaturate(0, 0, width, height, saturation);
   world_->DrawScreenOverlay(engine, width, height);
   DrawNotice(engine);
   DrawDialogs(engine);
   drawCalls_ += world_->DrawCalls();
-  Present();
+  if (keepLastFrame_) {
+    kept_.Resize(width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, kept_.Fbo());
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   textures_.EndFrame();
   text_.EndFrame();
+  // The scratch copy is kept while corrections go on (a crash fades over many frames), then given back.
+  if (++framesSinceCorrection_ > 120) temp_.Release();
 }
 
 void GlRenderer::Saturate(GLuint source, float saturation) {
+  if (!postProgram_) {
+    // Built on first use: most runs never correct a colour.
+    std::string error;
+    postProgram_ = MakeProgram(kPostVs, kPostFs, error);
+    if (!postProgram_) return;
+    uSat_ = glGetUniformLocation(postProgram_, "uSat");
+    uSrc_ = glGetUniformLocation(postProgram_, "uSrc");
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glUseProgram(postProgram_);
@@ -113,14 +138,15 @@ void GlRenderer::Saturate(GLuint source, float saturation) {
   ++drawCalls_;
 }
 
-void GlRenderer::PostPass(float saturation) { Saturate(scene_.ColorTexture(), saturation); }
-
 void GlRenderer::Desaturate(int x, int y, int w, int h, float saturation) {
+  framesSinceCorrection_ = 0;
   glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.Fbo());
+  temp_.Resize(width_, height_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, temp_.Fbo());
   glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  scene_.Bind();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
   glEnable(GL_SCISSOR_TEST);
   glScissor(x, y, w, h);
   Saturate(temp_.ColorTexture(), saturation);
@@ -185,22 +211,17 @@ void GlRenderer::DrawDialogs(Engine& engine) {
   drawCalls_ += 3;
 }
 
-void GlRenderer::Present() {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.Fbo());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  if (!final_.Fbo() || width_ <= 0) return false;
+  if (!drawn_ || width_ <= 0) return false;
   width = width_;
   height = height_;
   std::vector<std::uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.Fbo());
+  // A kept copy outlives the frame being shown; without one, only the frame just drawn (before it is shown).
+  const bool kept = keepLastFrame_ && kept_.Fbo();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, kept ? kept_.Fbo() : 0);
+  if (!kept) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   rgba.resize(raw.size());
   const size_t row = static_cast<size_t>(width) * 4;
   for (int y = 0; y < height; ++y)  // GL rows start at the bottom

@@ -1,7 +1,7 @@
-// The OpenGL 3.3 renderer: draws what the engine's models hold into an offscreen frame (the world through each
-// camera by depth, then the colour correction, then the screen-space interface and the dialogs) and shows it.
-// The last frame stays readable for screenshots. It expects the platform to have made a 3.3 core context
-// current before Init.
+// The OpenGL 3.3 renderer: draws what the engine's models hold straight into the window's back buffer (the
+// world through each camera by depth with its colour correction, then the screen-space interface and the
+// dialogs). Screenshots read the frame just drawn, or a copy of the last one when asked to keep it. It expects
+// the platform to have made a 3.3 core context current before Init.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -27,6 +27,10 @@ class GlRenderer : public RenderDevice {
   std::string DeviceDescription() const override;
   void Draw(Engine& engine, int width, int height) override;
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  void KeepLastFrame(bool keep) override {
+    keepLastFrame_ = keep;
+    if (!keep) kept_.Release();
+  }
   bool DialogShown() const override { return hasDialog_; }
   int DialogButtonAt(float x, float y) const override;
   // Draw calls of the last frame (batching figures).
@@ -34,16 +38,17 @@ class GlRenderer : public RenderDevice {
 
  private:
   void Saturate(GLuint source, float saturation);
-  void PostPass(float saturation);
   void Desaturate(int x, int y, int w, int h, float saturation);
   void DrawNotice(Engine& engine);
   void DrawDialogs(Engine& engine);
-  void Present();
 
   TextureCache textures_;
   TextCache text_;
   Batch2D batch_;
-  Frame scene_, final_, temp_;
+  Frame temp_;  // the part of the frame a colour correction reads
+  int framesSinceCorrection_ = 0;
+  bool drawn_ = false, keepLastFrame_ = true;
+  Frame kept_;  // a copy of the last frame, when kept
   GLuint postProgram_ = 0, emptyVao_ = 0;
   GLint uSat_ = -1, uSrc_ = -1;
   GLuint rounded_ = 0;

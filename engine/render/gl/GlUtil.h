@@ -47,9 +47,9 @@ class Frame {
   GLuint ColorTexture() const { return color_; }
   int Width() const { return w_; }
   int Height() const { return h_; }
+  void Release();
 
  private:
-  void Release();
   GLuint fbo_ = 0, color_ = 0, depth_ = 0;
   int w_ = 0, h_ = 0;
 };

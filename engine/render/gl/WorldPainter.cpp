@@ -25,24 +25,20 @@ uniform mat4 uModel; uniform mat4 uViewProj;
 out vec3 vN; out vec2 vUv; out vec4 vColor; out vec3 vWorld;
 void main(){ vec4 w=uModel*vec4(aPos,1.0); vWorld=w.xyz; vN=mat3(uModel)*aNormal; vUv=aUv; vColor=aColor;
   gl_Position=uViewProj*w; })";
-const char* kMeshFs = R"(#version 330 core
+// Lit and unlit materials get programs of their own: the software rasteriser runs both sides of a branch on
+// a uniform, so one program with a switch would light every streak and every lit wall would pay for the test.
+const char* kMeshFsBody = R"(
 in vec3 vN; in vec2 vUv; in vec4 vColor; in vec3 vWorld;
-uniform vec4 uColor; uniform sampler2D uTex; uniform int uUnlit; uniform vec3 uLightDir; uniform vec3 uLightColor;
+uniform vec4 uColor; uniform sampler2D uTex; uniform vec3 uLightDir; uniform vec3 uLightColor;
 uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uEye;
 out vec4 oColor;
 void main(){ vec4 base=texture(uTex,vUv)*uColor*vColor; vec3 c=base.rgb;
-  if(uUnlit==0){ vec3 n=normalize(vN); float d=max(dot(n,-uLightDir),0.0); c=base.rgb*(uAmbient+uLightColor*d); }
+#ifndef UNLIT
+  vec3 n=normalize(vN); float d=max(dot(n,-uLightDir),0.0); c=base.rgb*(uAmbient+uLightColor*d);
+#endif
   if(uFog==1){ float dist=length(vWorld-uEye);
     float v=clamp((uFogRange.y-dist)/max(uFogRange.y-uFogRange.x,0.001),0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
-const char* kFxVs = R"(#version 330 core
-layout(location=0) in vec3 aPos; layout(location=1) in vec2 aUv; layout(location=2) in vec4 aColor;
-uniform mat4 uViewProj; out vec2 vUv; out vec4 vColor;
-void main(){ vUv=aUv; vColor=aColor; gl_Position=uViewProj*vec4(aPos,1.0); })";
-const char* kFxFs = R"(#version 330 core
-in vec2 vUv; in vec4 vColor; uniform sampler2D uTex; out vec4 oColor;
-void main(){ oColor=texture(uTex,vUv)*vColor; })";
-
 GLuint MakeDisc() {
   const int n = 32;
   std::vector<std::uint8_t> px(n * n * 4, 255);
@@ -70,23 +66,23 @@ WorldPainter::~WorldPainter() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  if (meshProgram_) glDeleteProgram(meshProgram_);
-  if (fxProgram_) glDeleteProgram(fxProgram_);
+  for (const MeshProgram& p : meshPrograms_)
+    if (p.id) glDeleteProgram(p.id);
   if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
   if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
   if (disc_) glDeleteTextures(1, &disc_);
 }
 
 bool WorldPainter::Init(std::string& error) {
-  meshProgram_ = MakeProgram(kMeshVs, kMeshFs, error);
-  if (!meshProgram_) return false;
-  fxProgram_ = MakeProgram(kFxVs, kFxFs, error);
-  if (!fxProgram_) return false;
-  auto U = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-  u_ = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uUnlit"), U("uLightDir"),
-        U("uLightColor"), U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogRange")};
-  fxViewProj_ = glGetUniformLocation(fxProgram_, "uViewProj");
-  fxTex_ = glGetUniformLocation(fxProgram_, "uTex");
+  for (int unlit = 0; unlit < 2; ++unlit) {
+    const std::string fs = std::string("#version 330 core\n") + (unlit ? "#define UNLIT\n" : "") + kMeshFsBody;
+    MeshProgram& p = meshPrograms_[unlit];
+    p.id = MakeProgram(kMeshVs, fs.c_str(), error);
+    if (!p.id) return false;
+    auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
+           U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogRange")};
+  }
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
   glBindVertexArray(fxVao_);
@@ -204,16 +200,18 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   float li = light ? light->Intensity() : 1.f;
   Vec3 eye = cam.Object() ? cam.Object()->Position() : Vec3{};
 
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, vp.m);
-  glUniform3f(u_.eye, eye.x, eye.y, eye.z);
-  glUniform3f(u_.lightDir, ld.x, ld.y, ld.z);
-  glUniform3f(u_.lightColor, lc.r * li, lc.g * li, lc.b * li);
-  glUniform3f(u_.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-  glUniform1i(u_.fog, rs.fog ? 1 : 0);
-  glUniform3f(u_.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-  glUniform2f(u_.fogRange, rs.fogStartDistance, rs.fogEndDistance);
-  glUniform1i(u_.tex, 0);
+  for (const MeshProgram& p : meshPrograms_) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, vp.m);
+    glUniform3f(p.u.eye, eye.x, eye.y, eye.z);
+    glUniform3f(p.u.lightDir, ld.x, ld.y, ld.z);
+    glUniform3f(p.u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(p.u.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+    glUniform1i(p.u.fog, rs.fog ? 1 : 0);
+    glUniform3f(p.u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform2f(p.u.fogRange, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform1i(p.u.tex, 0);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // tube walls are seen from inside and obstacles from all sides
@@ -221,9 +219,10 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   const auto& items = cam.DrawItems();
   for (const DrawBatch& b : cam.Batches()) {
     const Material* m = b.material ? b.material : &RenderWorld::Get().DefaultMaterial();
+    const MeshProgram& p = meshPrograms_[m->Unlit() ? 1 : 0];
+    glUseProgram(p.id);
     Color c = m->GetColor();
-    glUniform4f(u_.color, c.r, c.g, c.b, c.a);
-    glUniform1i(u_.unlit, m->Unlit() ? 1 : 0);
+    glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->Texture() ? textures_.Get(*m->Texture()) : textures_.White());
     bool blend = m->Transparent() || m->SortsBackToFront();
@@ -239,8 +238,7 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
       const DrawItem& it = items[i];
       if (!it.mesh || it.mesh->indices.empty()) continue;
       const GpuMesh& g = Upload(*it.mesh);
-      glUseProgram(meshProgram_);
-      glUniformMatrix4fv(u_.model, 1, GL_FALSE, it.world.m);
+      glUniformMatrix4fv(p.u.model, 1, GL_FALSE, it.world.m);
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;
@@ -254,9 +252,9 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
 
 void WorldPainter::FlushEffects(const Mat4& vp, GLuint tex) {
   if (fxVerts_.empty()) return;
-  glUseProgram(fxProgram_);
-  glUniformMatrix4fv(fxViewProj_, 1, GL_FALSE, vp.m);
-  glUniform1i(fxTex_, 0);
+  glUseProgram(batch_.Program());
+  glUniformMatrix4fv(batch_.MatrixUniform(), 1, GL_FALSE, vp.m);
+  glUniform1i(batch_.TextureUniform(), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(fxVao_);

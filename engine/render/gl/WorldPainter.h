@@ -54,11 +54,14 @@ class WorldPainter {
   TextureCache& textures_;
   TextCache& text_;
   Batch2D& batch_;
-  GLuint meshProgram_ = 0, fxProgram_ = 0, fxVao_ = 0, fxVbo_ = 0, disc_ = 0;
-  struct {
-    GLint model, viewProj, eye, color, tex, unlit, lightDir, lightColor, ambient, fog, fogColor, fogRange;
-  } u_{};
-  GLint fxViewProj_ = -1, fxTex_ = -1;
+  struct MeshProgram {
+    GLuint id = 0;
+    struct {
+      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogRange;
+    } u{};
+  };
+  MeshProgram meshPrograms_[2];  // lit, unlit
+  GLuint fxVao_ = 0, fxVbo_ = 0, disc_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<Vertex3D> fxVerts_;
   std::vector<std::uint8_t> scratch_;
