@@ -100,31 +100,44 @@ class ColliderTrees {
 
 template <class F>
 void ColliderTrees::OverlappingPairs(int treeA, int treeB, F&& f) {
+  // The leaf pairs reached are all those whose boxes overlap, whichever node of a pair is opened: so a pair is
+  // pushed only once its boxes are known to overlap, and of two inner nodes only the larger is opened, which
+  // costs two box tests where opening both would cost four.
+  auto size = [](const btDbvtNode* n) {
+    const btVector3 l = n->volume.Lengths();
+    return l.x() + l.y() + l.z();
+  };
   pairWalk_.clear();
-  pairWalk_.emplace_back(trees_[treeA].m_root, trees_[treeB].m_root);
+  const btDbvtNode* ra = trees_[treeA].m_root;
+  const btDbvtNode* rb = trees_[treeB].m_root;
+  if (!ra || !rb) return;
+  if (ra == rb) {
+    if (ra->isinternal()) pairWalk_.emplace_back(ra, ra);
+  } else if (Intersect(ra->volume, rb->volume)) {
+    pairWalk_.emplace_back(ra, rb);
+  }
   while (!pairWalk_.empty()) {
     const auto [x, y] = pairWalk_.back();
     pairWalk_.pop_back();
     if (x == y) {
-      if (x->isinternal()) {
-        pairWalk_.emplace_back(x->childs[0], x->childs[0]);
-        pairWalk_.emplace_back(x->childs[1], x->childs[1]);
-        pairWalk_.emplace_back(x->childs[0], x->childs[1]);
-      }
+      // An inner node against itself: each child against itself, and the two children against each other.
+      const btDbvtNode* c0 = x->childs[0];
+      const btDbvtNode* c1 = x->childs[1];
+      if (c0->isinternal()) pairWalk_.emplace_back(c0, c0);
+      if (c1->isinternal()) pairWalk_.emplace_back(c1, c1);
+      if (Intersect(c0->volume, c1->volume)) pairWalk_.emplace_back(c0, c1);
       continue;
     }
-    if (!Intersect(x->volume, y->volume)) continue;
-    if (x->isinternal() && y->isinternal()) {
-      for (const btDbvtNode* cx : x->childs)
-        for (const btDbvtNode* cy : y->childs) pairWalk_.emplace_back(cx, cy);
-    } else if (x->isinternal()) {
-      pairWalk_.emplace_back(x->childs[0], y);
-      pairWalk_.emplace_back(x->childs[1], y);
-    } else if (y->isinternal()) {
-      pairWalk_.emplace_back(x, y->childs[0]);
-      pairWalk_.emplace_back(x, y->childs[1]);
-    } else {
+    if (x->isleaf() && y->isleaf()) {
       f(SlotOf(x), SlotOf(y));
+      continue;
+    }
+    if (y->isleaf() || (x->isinternal() && size(x) >= size(y))) {
+      for (const btDbvtNode* c : x->childs)
+        if (Intersect(c->volume, y->volume)) pairWalk_.emplace_back(c, y);
+    } else {
+      for (const btDbvtNode* c : y->childs)
+        if (Intersect(x->volume, c->volume)) pairWalk_.emplace_back(x, c);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/Engine.h"
@@ -57,6 +58,9 @@ struct Placement {
 
 Placement PlacementOf(const SceneObject* o) { return {o->Position(), o->Rotation(), o->LossyScale()}; }
 
+// Bit for bit, so that a rotation counts as unchanged only where recomputing would give the very same figures.
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+
 Vec3 AbsVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 std::uint64_t PairKey(int a, int b) {
@@ -96,12 +100,15 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     bool moved = false;
     bool swept = false;       // moved far enough this step to be tested along its path
     SceneObject* bodyRoot = nullptr;
+    // The hierarchy version bodyRoot was found at: while it stays, no parent on the way up changed.
+    std::uint64_t bodyRootAt = kNeverFound;
     Quad quad{};
     // The placed 3D shape in world terms, for exact ray tests.
     Quat rotation{};
     Vec3 halfExtents{};     // box
     Vec3 coreExtents{};     // box: the half extents inside the rounding margin
     btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path of that step
+    btVector3 negExtent{0, 0, 0}, extent{0, 0, 0};  // the shape's box about its centre, as last turned
     bool padded = false;
     btDbvtNode* leaf = nullptr;  // in trees[tree]
     int tree = 0;
@@ -117,6 +124,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     bool queued = false;             // in dirtySlots
     bool touched = false;            // in touchedSlots
   };
+
+  static constexpr std::uint64_t kNeverFound = ~std::uint64_t{0};
 
   struct Enter {
     int a, b;
@@ -165,6 +174,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
   ColliderTrees trees;
   std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
+  struct Mover {
+    float lo;  // the low end of its tree box along the course
+    int slot;
+  };
+  std::vector<Mover> movers;
   std::uint64_t steps = 0;
   std::uint64_t madeObjects = 0;
 
@@ -193,6 +207,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   Impl() {
     dirtySlots.reserve(256);
     movingSlots.reserve(256);
+    movers.reserve(256);
     touchedSlots.reserve(256);
     // The pair lists swap every step, so each would grow twice at every new high; a race never comes near this.
     for (auto* v : {&prevOverlap, &prevTouch, &curOverlap, &curTouch, &sweptTouch, &entered}) v->reserve(1024);
@@ -234,9 +249,14 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     return nullptr;
   }
 
+  void FindBodyRootOf(Proxy& p) {
+    p.bodyRoot = FindBodyRoot(p.owner->Object());
+    p.bodyRootAt = SceneObject::HierarchyVersion();
+  }
+
   void RefreshBodies() {
     for (Proxy& p : proxies)
-      if (p.owner) p.bodyRoot = FindBodyRoot(p.owner->Object());
+      if (p.owner) FindBodyRootOf(p);
   }
 
   // Builds the convex shape for a placement, sized by the world scale.
@@ -285,8 +305,17 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
 
   void Place3D(Proxy& p, const Placement& pl, bool rebuild) {
     p.center = pl.pos + pl.rot * Vec3::Scale(pl.scale, p.c3->Center());
-    p.rotation = pl.rot.Normalized();
-    btTransform t(ToBt(p.rotation), ToBt(p.center));
+    // Most movers slide without turning: the very same rotation gives the very same basis and shape extent,
+    // kept from the last placement instead of worked out from the quaternion again.
+    const bool sameTurn = p.obj && !rebuild && SameBits(pl.rot, p.synced.rot);
+    btTransform t;
+    if (sameTurn) {
+      t.setBasis(p.obj->getWorldTransform().getBasis());
+      t.setOrigin(ToBt(p.center));
+    } else {
+      p.rotation = pl.rot.Normalized();
+      t = btTransform(ToBt(p.rotation), ToBt(p.center));
+    }
     if (!p.obj) {
       BuildShape(p, pl);
       p.obj = std::make_unique<btCollisionObject>();
@@ -309,8 +338,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // query at the origin serves both ends of the path, with the very sums a query at each end would make.
     btVector3 lo, hi;
     {
-      btVector3 negExtent, extent;
-      p.shape->getAabb(btTransform(t.getBasis(), btVector3(0, 0, 0)), negExtent, extent);
+      if (!sameTurn) p.shape->getAabb(btTransform(t.getBasis(), btVector3(0, 0, 0)), p.negExtent, p.extent);
+      const btVector3& negExtent = p.negExtent;
+      const btVector3& extent = p.extent;
       lo = t.getOrigin() + negExtent;
       hi = t.getOrigin() + extent;
       if (!p.fresh) {
@@ -600,7 +630,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.shapeDirty = true;
     p.changedSinceStep = true;
     Touch(p);
-    p.bodyRoot = FindBodyRoot(c->Object());
+    FindBodyRootOf(p);
     c->world_ = self;
     c->slot_ = slot;
     ++registered;
@@ -629,6 +659,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.c3 = nullptr;
     p.c2 = nullptr;
     p.bodyRoot = nullptr;
+    p.bodyRootAt = kNeverFound;
     p.synced = {};
     p.padded = false;
     p.syncedObj = nullptr;
@@ -653,8 +684,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       // Within half its own width a shape cannot step over anything unseen.
       p.swept = p.c3 && p.moved && !p.fresh && Vec3::Distance(p.center, p.stepCenter) > p.minHalfWidth * 0.5f;
       if (p.swept) ++sweeps;
-      // Cheap (a map lookup per ancestor), and it follows a moved collider that changed parents.
-      if (p.moved && !p.fresh) p.bodyRoot = FindBodyRoot(p.owner->Object());
+      // It follows a moved collider that changed parents; while no object anywhere did, the one found holds.
+      if (p.moved && !p.fresh && p.bodyRootAt != SceneObject::HierarchyVersion()) FindBodyRootOf(p);
     }
     if (registered2D > 0)
       for (Proxy& p : proxies)
@@ -676,8 +707,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       const int i = std::countr_zero(m);
       for (std::uint64_t o = trees.Filled() & ~kMoving; o; o &= o - 1)
         trees.OverlappingPairs(i, std::countr_zero(o), test);
-      for (std::uint64_t o = m; o; o &= o - 1) trees.OverlappingPairs(i, std::countr_zero(o), test);
     }
+    PairMovers(test);
 
     for (size_t i = 0; i < slots2D.size(); ++i)
       for (size_t j = i + 1; j < slots2D.size(); ++j) {
@@ -719,6 +750,25 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
       enters.push_back({a, b, proxies[a].gen, proxies[b].gen});
     }
     Deliver();
+  }
+
+  // The movers against each other, every two whose tree boxes overlap. They are few, and each racer's own
+  // colliders all overlap one another, so walking the moving trees against themselves opened many nodes for
+  // pairs that are never reported: sorted along the course and swept, they cost a box test per close pair.
+  template <class F>
+  void PairMovers(F&& f) {
+    movers.clear();
+    for (int slot : movingSlots) {
+      const Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) movers.push_back({p.leaf->volume.Mins().z(), slot});
+    }
+    std::sort(movers.begin(), movers.end(), [](const Mover& a, const Mover& b) { return a.lo < b.lo; });
+    for (size_t i = 0; i < movers.size(); ++i) {
+      const btDbvtVolume& a = proxies[static_cast<size_t>(movers[i].slot)].leaf->volume;
+      const float hi = a.Maxs().z();
+      for (size_t j = i + 1; j < movers.size() && movers[j].lo <= hi; ++j)
+        if (Intersect(a, proxies[static_cast<size_t>(movers[j].slot)].leaf->volume)) f(movers[i].slot, movers[j].slot);
+    }
   }
 
   // Tests a pair whose tree boxes overlap, the older shape object first.

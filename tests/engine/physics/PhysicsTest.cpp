@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/physics/Collider.h"
@@ -185,6 +186,33 @@ TEST_F(PhysicsTest, BodyRootReceivesItsChildrenContactsAndNoneFromWithin) {
   EXPECT_EQ(racerRec->own.back(), "Racer");
 }
 
+// A collider that moves under a body's root becomes part of the body, and leaves it again with a new parent.
+TEST_F(PhysicsTest, AColliderTakenIntoABodyAndOutAgainFollowsItsParent) {
+  SceneObject* racer = Make("Racer", {0, 0, 0});
+  racer->AddBehaviour<PhysicsBody>();
+  racer->AddBehaviour<SphereCollider>(1.f);
+  auto* racerRec = racer->AddBehaviour<Recorder>();
+  SceneObject* stray = Make("Stray", {0, 0, 20});
+  stray->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+  auto* strayRec = stray->AddBehaviour<Recorder>();
+  racer->AddBehaviour<Mover>(Vec3{0, 0, 0.01f});  // both keep moving, as racers do
+  stray->AddBehaviour<Mover>(Vec3{0, 0, 0.01f});
+  Steps(3);
+  stray->SetParent(racer);
+  stray->SetLocalPosition({0.5f, 0, 0});  // inside the racer's own sphere: no contact within one body
+  Steps(3);
+  EXPECT_TRUE(racerRec->hits.empty());
+  EXPECT_TRUE(strayRec->hits.empty());
+  stray->SetLocalPosition({0, 0, 20});  // out of the sphere while still of the body: nothing to report
+  Steps(3);
+  stray->SetParent(nullptr);
+  Steps(3);
+  stray->SetPosition(racer->Position());
+  Steps(3);
+  EXPECT_EQ(racerRec->hits, std::vector<std::string>{"Stray"});
+  EXPECT_EQ(strayRec->hits, std::vector<std::string>{"Racer"});
+}
+
 TEST_F(PhysicsTest, RayReportsTheNearestHitWithinItsMaskAndLength) {
   const int kObstacle = 9;
   // The caster's own collider holds the origin: a ray never stops at the shape it starts in.
@@ -305,6 +333,58 @@ TEST_F(PhysicsTest, ShapesFollowTheWorldRotationAndScale) {
   auto* rec = probe->AddBehaviour<Recorder>();
   Steps(2);
   EXPECT_EQ(rec->hits, std::vector<std::string>{"Box"});
+}
+
+// Movers are paired with each other apart from the pieces at rest: two that close in along any axis, on one
+// layer or two, meet exactly once and only each other, however many others move nearby.
+TEST_F(PhysicsTest, MoversMeetEachOtherAlongEveryAxisAndAcrossLayers) {
+  struct Case {
+    Vec3 axis;
+    int layerA, layerB;
+  };
+  const Case cases[] = {{{1, 0, 0}, 0, 0}, {{0, 1, 0}, 0, 5}, {{0, 0, 1}, 5, 2}, {{1, 1, 0}, 3, 3}};
+  std::vector<Recorder*> recs;
+  for (int i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    const Vec3 base{0, 0, 100.f * static_cast<float>(i)};
+    const Vec3 dir = c.axis.Normalized();
+    // Each pair closes in by 0.6 a frame, meets near frame 15 and has passed through by frame 30; the pairs
+    // lie 100 apart.
+    SceneObject* a = Make("A" + std::to_string(i), base - dir * 5.f);
+    SceneObject* b = Make("B" + std::to_string(i), base + dir * 5.f);
+    a->SetLayer(c.layerA);
+    b->SetLayer(c.layerB);
+    a->AddBehaviour<SphereCollider>(0.5f);
+    b->AddBehaviour<BoxCollider>(Vec3{1, 1, 1});
+    a->AddBehaviour<Mover>(dir * 0.3f);
+    b->AddBehaviour<Mover>(dir * -0.3f);
+    recs.push_back(a->AddBehaviour<Recorder>());
+    // A bystander keeps pace beside the pair without ever reaching either.
+    const Vec3 aside = c.axis.z != 0 ? Vec3{30, 0, 0} : Vec3{0, 0, 30};
+    SceneObject* by = Make("By" + std::to_string(i), base + aside);
+    by->AddBehaviour<SphereCollider>(0.5f);
+    by->AddBehaviour<Mover>(dir * 0.3f);
+  }
+  w.Step(30);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(recs[i]->hits, std::vector<std::string>{"B" + std::to_string(i)}) << i;
+}
+
+// A sliding collider keeps the turn it was given, and takes a new turn at once, even while it slides on.
+TEST_F(PhysicsTest, ASlidingBarTakesEachNewTurnAtOnce) {
+  SceneObject* bar = Make("Bar", {0, 0, 0});
+  bar->AddBehaviour<BoxCollider>(Vec3{10, 0.2f, 0.2f});
+  bar->AddBehaviour<Mover>(Vec3{0, 0, 0.5f});
+  // Along x the bar reaches x = 5, and after its quarter turn about z it reaches y = 5 instead.
+  SceneObject* sideways = Make("Sideways", {4, 0, 3});
+  SceneObject* upward = Make("Upward", {0, 4, 12});
+  SceneObject* missed = Make("Missed", {4, 0, 12});
+  for (SceneObject* o : {sideways, upward, missed}) o->AddBehaviour<SphereCollider>(0.3f);
+  auto* rec = bar->AddBehaviour<Recorder>();
+  w.Step(10);  // on past z = 3, sliding without a turn
+  EXPECT_EQ(rec->hits, std::vector<std::string>{"Sideways"});
+  bar->SetEulerAngles({0, 0, 90});
+  w.Step(20);  // on past z = 12, turned
+  EXPECT_EQ(rec->hits, (std::vector<std::string>{"Sideways", "Upward"}));
 }
 
 TEST_F(PhysicsTest, CollidersDestroyedInsideACallbackAreSkippedSafely) {
