@@ -255,6 +255,8 @@ TextureRef FaceTexture(float rim) {
 }
 
 // A ball skin: six pattern families over the skin's two colours.
+constexpr float kSkinTint = 0.72f;
+
 TextureRef SkinTexture(int skin, Color a, Color b) {
   constexpr int kW = 64, kH = 32;
   auto t = TextureGen::Solid(kW, kH, a);
@@ -363,7 +365,10 @@ Art Build() {
     a.skinB[si] = Color::RGB8(skinRgb[s][3], skinRgb[s][4], skinRgb[s][5]);
     // Skin 1 has one colour twice: its pattern uses a deeper shade so the pattern still shows.
     Color b = a.skinA[si] == a.skinB[si] ? Shade(a.skinB[si], 0.55f) : a.skinB[si];
-    a.skin[si] = Mat("Skin" + std::to_string(s), Color::White(), SkinTexture(s, a.skinA[si], b));
+    // A tint under white: ambient and sun together light the ball's sunny side past full, and a tint of
+    // one keeps that whole side at the clipped colour, a flat disc; this keeps it just short of clipping so the
+    // ball reads round.
+    a.skin[si] = Mat("Skin" + std::to_string(s), Color(kSkinTint, kSkinTint, kSkinTint), SkinTexture(s, a.skinA[si], b));
   }
 
   a.pickup = Mat("Jiasu", Color::RGB8(255, 215, 30), FaceTexture(0.75f));

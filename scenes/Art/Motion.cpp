@@ -6,6 +6,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "game/race/GameKernel.h"
+#include "game/racers/RaceLink.h"
 
 namespace scenes {
 
@@ -57,6 +59,17 @@ void FaceCamera::LateUpdate() {
     const float d = (Object()->Position() - cam->Position()).Length();
     const float k = std::clamp(d, keepSizeFrom, std::max(keepSizeFrom, keepSizeTo)) / keepSizeFrom;
     Object()->SetLocalScale({scale * k, scale * k, scale * k});
+  }
+}
+
+void MenuTurn::Update() {
+  GameKernel* k = FindKernel(kernel_);
+  if (k && k->Gc == GameCondition::main) {
+    Object()->Rotate(engine::Vec3{0.8f, 0.6f, 0}, degreesPerSecond * engine::Time::DeltaTime(), engine::Space::Self);
+    turned_ = true;
+  } else if (turned_) {
+    Object()->SetLocalRotation(engine::Quat::Identity());
+    turned_ = false;
   }
 }
 

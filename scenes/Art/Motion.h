@@ -1,6 +1,6 @@
 // Small movers for the dressing, no game logic: a breathing scale for glows and halos, labels that keep
 // upright towards the chase camera whichever part of the wall their racer rolls on, backings that show
-// and hide with what they back, and speed lines that jump to a new angle every frame.
+// and hide with what they back, speed lines that jump to a new angle every frame, and the menu's turning ball.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +8,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
+
+class GameKernel;
 
 namespace scenes {
 
@@ -55,6 +57,18 @@ class FaceCamera : public engine::Behaviour {
 
  private:
   engine::Handle<engine::SceneObject> camera_;
+};
+
+// The player's ball on the menu turns slowly on a slant, so its pattern runs round it and it reads as a ball,
+// not a disc; once the race starts it stands square again for the race's own roll.
+class MenuTurn : public engine::Behaviour {
+ public:
+  float degreesPerSecond = 48;
+  void Update() override;
+
+ private:
+  engine::Handle<GameKernel> kernel_;
+  bool turned_ = false;
 };
 
 }  // namespace scenes

@@ -236,6 +236,7 @@ SceneObject* BuildPlayer(Scene& scene) {
 
   SceneObject* model = root->AddChild("Player");
   auto* sphere = model->AddBehaviour<Sphere>();
+  model->AddBehaviour<MenuTurn>();
   sphere->P = p;
   for (int s = 0; s < art::kSkinCount; ++s) sphere->Players.push_back(Ball(*model, "Ball" + std::to_string(s), s));
   SceneObject* trails = model->AddChild("Trail");
