@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/Autopilot.h"
+#include "app/Balance.h"
 #include "app/Options.h"
 #include "app/PrefsTool.h"
 #include "app/Replay.h"
@@ -255,6 +256,54 @@ int RunReplay(const Options& o, std::string& out, std::string& err,
   return RunGame(run, out, err, streamOut, &rec);
 }
 
+// The autopilot's races from a fresh save in a temporary data directory, gathered into a report and a chart.
+int RunBalance(const Options& o, std::string& out, std::string& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(o.outDir, ec);
+  if (!std::filesystem::is_directory(o.outDir)) {
+    err += "velmora: balance: cannot create the directory " + o.outDir + "\n";
+    return 1;
+  }
+  char tmpl[] = "/tmp/velmora-balance-XXXXXX";
+  const char* dir = mkdtemp(tmpl);
+  if (!dir) {
+    err += "velmora: balance: cannot make a temporary data directory\n";
+    return 1;
+  }
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() { std::filesystem::remove_all(path); }
+  } cleanup{dir};
+  Options run = o;
+  run.command = Command::Autoplay;
+  run.dataDir = dir;
+  std::vector<BalanceRace> races;
+  std::string bad;
+  const int rc = RunGame(run, out, err, [&](const std::string& line) {
+    BalanceRace r;
+    if (ParseRaceLine(line, r)) races.push_back(r);
+    else if (bad.empty()) bad = line;
+  });
+  if (rc != 0) return rc;
+  if (!bad.empty()) {
+    err += "velmora: balance: not a race line: " + UsageError::OneLine(bad) + "\n";
+    return 1;
+  }
+  const std::string report = (std::filesystem::path(o.outDir) / "report.json").string();
+  const std::string chart = (std::filesystem::path(o.outDir) / "chart.png").string();
+  std::string why;
+  if (!engine::Files::WriteAll(report, BalanceJson(races, o.idleMinutes))) {
+    err += "velmora: balance: cannot write " + report + "\n";
+    return 1;
+  }
+  if (!WriteBalanceChart(races, chart, why)) {
+    err += "velmora: balance: " + why + "\n";
+    return 1;
+  }
+  out += "velmora: balance: " + std::to_string(races.size()) + " races; " + report + ", " + chart + "\n";
+  return 0;
+}
+
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::string& out, std::string& err,
@@ -275,6 +324,7 @@ int Run(const std::vector<std::string>& args, std::string& out, std::string& err
       case Command::Help: out += HelpText(); return 0;
       case Command::Version: out += VersionText(); return 0;
       case Command::Replay: return RunReplay(o, out, err, streamOut);
+      case Command::Balance: return RunBalance(o, out, err);
       case Command::Prefs: return PrintPrefs(DataDirOf(o), out, err);
       case Command::PrefsSet: return SetPrefs(DataDirOf(o), o.assignments, err);
       case Command::Play:

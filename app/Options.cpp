@@ -35,15 +35,19 @@ usage:
   velmora prefs set KEY=VALUE...  store values; the type is the game's own property type or the stored key's
   velmora replay FILE             play back a race recorded with --record FILE; headless (printing the race's
                                   JSON line) unless --window
+  velmora balance --races N --out DIR
+                                  the autopilot plays N races headless from a fresh save (in a temporary data
+                                  directory, --idle-minutes of idle income before each, default 30) and writes
+                                  DIR/report.json (per race and totals) and DIR/chart.png
 
 options:
   --data-dir DIR      saves (default $XDG_DATA_HOME/velmora, else ~/.local/share/velmora)
   --headless          no window, no sound; every frame advances exactly 1/60 s
   --frames N          stop after N frames
   --seed N            seed the engine's random source
-  --races N           autoplay: number of races (default 1)
-  --idle-minutes N    autoplay: advance the wall clock N minutes before each race (idle income;
-                      default 0 leaves the clock alone)
+  --races N           autoplay, balance: number of races (default 1)
+  --idle-minutes N    autoplay, balance: advance the wall clock N minutes before each race (idle income;
+                      autoplay's default 0 leaves the clock alone, balance's is 30)
   --screenshot FILE   save the last rendered frame as PNG before exiting
   --shot-half         save --screenshot at half size (as the documentation's pictures)
   --shot-at MOMENT    autoplay: stop for --screenshot at a moment of the race: surge+N (N frames after
@@ -151,6 +155,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
       ++i;
       if (i >= args.size() || args[i].empty() || args[i][0] == '-') throw UsageError("replay needs a FILE recorded with --record");
       o.replayFile = args[i++];
+    } else if (c == "balance") {
+      o.command = Command::Balance;
+      o.headless = true;
+      o.idleMinutes = 30;
+      ++i;
     } else if (!c.empty() && c[0] != '-') {
       throw UsageError("unknown command '" + c + "' (try velmora --help)");
     }
@@ -173,6 +182,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--record") {
       o.record = value();
       if (o.record->empty()) throw UsageError("--record needs a file name");
+    } else if (a == "--out" && o.command == Command::Balance) {
+      o.outDir = value();
+      if (o.outDir.empty()) throw UsageError("--out needs a directory");
     } else if (a == "--data-dir") {
       o.dataDir = value();
       if (o.dataDir->empty()) throw UsageError("--data-dir needs a directory");
@@ -228,6 +240,11 @@ Options ParseOptions(const std::vector<std::string>& args) {
   }
   if (o.record && o.command != Command::Play && o.command != Command::Autoplay)
     throw UsageError("--record goes with play or autoplay");
+  if (o.command == Command::Balance) {
+    if (o.outDir.empty()) throw UsageError("balance needs --out DIR for its report and chart");
+    if (o.dataDir || o.window || o.screenshot || o.record)
+      throw UsageError("balance plays headless from a fresh save: --data-dir, --window, --screenshot and --record do not go with it");
+  }
   if (o.command == Command::PrefsSet && o.assignments.empty()) throw UsageError("prefs set needs at least one KEY=VALUE");
   if ((o.command == Command::Autoplay || o.command == Command::Replay) && o.window && !headlessGiven)
     o.headless = false;

@@ -15,7 +15,7 @@ struct UsageError : std::runtime_error {
   static std::string OneLine(const std::string& text);
 };
 
-enum class Command { Play, Autoplay, Prefs, PrefsSet, Replay, Help, Version };
+enum class Command { Play, Autoplay, Prefs, PrefsSet, Replay, Balance, Help, Version };
 
 struct Options {
   Command command = Command::Play;
@@ -24,7 +24,7 @@ struct Options {
   std::optional<std::int64_t> frames;
   std::optional<std::uint64_t> seed;
   int races = 1;
-  int idleMinutes = 0;                            // autoplay: wall-clock minutes before each race
+  int idleMinutes = 0;                            // autoplay, balance: wall-clock minutes before each race
   std::optional<std::string> screenshot;
   bool dumpScene = false;
   int windowWidth = 450, windowHeight = 800;
@@ -32,6 +32,7 @@ struct Options {
   bool mute = false;                              // --mute: no sound in the window
   std::optional<std::string> record;              // --record FILE: the race's seed and input actions
   std::string replayFile;                         // replay FILE
+  std::string outDir;                             // balance --out DIR
   std::string ads = "standalone";
   std::string lang = "auto";
   bool window = false;                            // autoplay --window

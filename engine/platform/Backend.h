@@ -12,6 +12,7 @@ namespace engine {
 
 class Engine;
 class InputState;
+class TextRasterizer;
 
 class Backend {
  public:
@@ -54,5 +55,8 @@ struct WindowOptions {
 // The windowed backend: the SDL platform (SDL2, SDL2_mixer, SDL2_ttf) with the OpenGL 3.3 renderer, put
 // together in engine/platform/window. A build without SDL gets a backend whose Start fails with a one-line reason.
 std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options);
+// The platform's text rasteriser over the system's fonts, for drawing text off screen (charts); null when
+// the build has no window support or no font opens.
+std::unique_ptr<TextRasterizer> MakeFontRasterizer();
 
 }  // namespace engine

@@ -66,6 +66,8 @@ TEST(CommandLine, BadUsageExitsTwoWithOneLine) {
       {"autoplay", "--window", "--screenshot", "a.png", "--shot-at", "finish+x"},
       {"--shot-at", "surge", "--screenshot", "a.png"},
       {"--shot-half"},
+      {"balance"},            {"balance", "--races", "0", "--out", "d"},  {"--out", "d"},
+      {"balance", "--out", "d", "--data-dir", "e"},  {"balance", "--out", "d", "--window"},
       {"fly\naway"},         {"prefs", "set", "Level=3\n4"},  // the message stays one line
   };
   for (const auto& args : bad) {

@@ -18,4 +18,6 @@ class NoWindowBackend : public Backend {
 
 std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions&) { return std::make_unique<NoWindowBackend>(); }
 
+std::unique_ptr<TextRasterizer> MakeFontRasterizer() { return nullptr; }
+
 }  // namespace engine
