@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ui/KXScreenFit.h"
+#include "scenes/Art/Art.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -26,13 +27,7 @@ using namespace engine;
 constexpr int kBannerSortOrder = 900;
 constexpr int kFullScreenSortOrder = 1000;
 
-SpriteRef MakeSprite(const std::string& name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  tex->name = name;
-  s->texture = std::move(tex);
-  return s;
-}
+using art::MakeSprite;
 
 // Pictures are drawn at half the size they are shown at, so that rounded corners stay crisp when stretched.
 struct AdArt {

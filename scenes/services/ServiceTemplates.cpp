@@ -20,6 +20,7 @@
 #include "framework/platform/share/KXShare.h"
 #include "framework/ui/KXFont.h"
 #include "framework/ui/KXHourGlass.h"
+#include "scenes/Art/Art.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -32,13 +33,7 @@ using namespace engine;
 constexpr int kHourGlassSortOrder = 1100;
 constexpr int kSelfAdSortOrder = 1050;
 
-SpriteRef MakeSprite(const std::string& name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  tex->name = name;
-  s->texture = std::move(tex);
-  return s;
-}
+using art::MakeSprite;
 
 // A ring whose opacity rises around it, a comet's tail: turning, it reads as busy.
 TextureRef SpinnerTexture(int size) {
