@@ -48,13 +48,7 @@ const MetaWords& Words() {
 constexpr Color kCard{1, 1, 1, 0.88f};
 constexpr Color kDark{0.12f, 0.08f, 0.22f, 0.38f};
 
-SpriteRef MakeSprite(const std::string& name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  tex->name = name;
-  s->name = name;
-  s->texture = std::move(tex);
-  return s;
-}
+using art::MakeSprite;
 
 // A gear: eight teeth round a ring with a hole.
 SpriteRef Gear() {

@@ -81,4 +81,31 @@ Text* LeftLabel(SceneObject* parent, const std::string& name, const std::string&
   return t;
 }
 
+engine::UIRect* Rect(engine::SceneObject* o, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot,
+                     engine::Vec2 pos, engine::Vec2 size) {
+  auto* r = o->AddBehaviour<engine::UIRect>();
+  r->SetAnchors(anchorMin, anchorMax);
+  r->SetPivot(pivot);
+  r->SetSizeDelta(size);
+  r->SetAnchoredPosition(pos);
+  return r;
+}
+
+engine::Image* AddImage(engine::SceneObject* o, engine::SpriteRef sprite, engine::Color tint) {
+  auto* im = o->AddBehaviour<engine::Image>();
+  im->sprite = std::move(sprite);
+  im->color = tint;
+  return im;
+}
+
+engine::Text* AddLabel(engine::SceneObject* parent, const char* name, const char* text, int size, engine::Color c) {
+  engine::SceneObject* o = parent->AddChild(name);
+  Rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  auto* t = o->AddBehaviour<engine::Text>(text);
+  t->fontSize = size;
+  t->alignment = engine::TextAlignment::MiddleCenter;
+  t->color = c;
+  return t;
+}
+
 }  // namespace scenes::ui

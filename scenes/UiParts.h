@@ -11,6 +11,7 @@
 namespace engine {
 class Button;
 class SceneObject;
+class UIRect;
 }
 
 namespace scenes::ui {
@@ -33,6 +34,13 @@ engine::Button* PressButton(engine::SceneObject* parent, const std::string& name
                             int fontSize = 40, engine::SpriteRef sprite = nullptr);
 // A red "!" dot in the top right corner of a control of `size`, hidden at first.
 engine::SceneObject* HintDot(engine::SceneObject* control, engine::Vec2 size);
+// The rectangle of `o` itself, placed by anchors, pivot, anchored position and size (the ad and service
+// canvases are laid out with these).
+engine::UIRect* Rect(engine::SceneObject* o, engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 pivot,
+                     engine::Vec2 pos, engine::Vec2 size);
+engine::Image* AddImage(engine::SceneObject* o, engine::SpriteRef sprite, engine::Color tint = engine::Color::White());
+// A centred label filling its parent's rectangle.
+engine::Text* AddLabel(engine::SceneObject* parent, const char* name, const char* text, int size, engine::Color c);
 // A label whose anchored position is its left edge, as captions followed by a number are placed.
 engine::Text* LeftLabel(engine::SceneObject* parent, const std::string& name, const std::string& text,
                         engine::Vec2 pos, engine::Vec2 size, int fontSize, engine::Color c);

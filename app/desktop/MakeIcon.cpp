@@ -54,8 +54,8 @@ std::vector<std::uint8_t> DrawIcon(int size) {
         const float nx = dx / ballR, ny = dy / ballR, nz = std::sqrt(std::max(0.f, 1 - nx * nx - ny * ny));
         const float light = std::clamp(-0.5f * nx - 0.6f * ny + 0.62f * nz, 0.f, 1.f);
         Color col = Color::Lerp(ballShade, ballLit, light);
-        const float spec = std::pow(std::max(0.f, light), 24.f);
-        col = Color::Lerp(col, Color(1, 1, 1), spec);
+        const float specular = std::pow(std::max(0.f, light), 24.f);
+        col = Color::Lerp(col, Color(1, 1, 1), specular);
         Over(px, i, col, ballA);
       }
     }

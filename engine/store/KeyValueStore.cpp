@@ -482,6 +482,8 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Flush() {
   if (dirty_.empty() && !clearAll_) return true;
+  // A store that was never opened (a test's or a benchmark's engine) keeps its values in memory only.
+  if (state_ == State::Closed && path_.empty()) return false;
   std::string err;
   auto failed = [&](const std::string& why) {
     if (!flushFailed_ || problem_ != why) Log::Error(why + "; the changes are kept for the next save");

@@ -24,14 +24,6 @@ using engine::Texture;
 using engine::TextureGen;
 using engine::TextureRef;
 
-SpriteRef MakeSprite(std::string name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  tex->name = name;
-  s->name = std::move(name);
-  s->texture = std::move(tex);
-  return s;
-}
-
 MaterialRef Mat(std::string name, Color c, TextureRef tex = nullptr) {
   auto m = std::make_shared<Material>(std::move(name), c);
   if (tex) m->SetTexture(std::move(tex));
@@ -443,6 +435,14 @@ Art Build() {
 const Art& Get() {
   static const Art art = Build();
   return art;
+}
+
+SpriteRef MakeSprite(std::string name, TextureRef tex) {
+  auto s = std::make_shared<Sprite>();
+  tex->name = name;
+  s->name = std::move(name);
+  s->texture = std::move(tex);
+  return s;
 }
 
 }  // namespace scenes::art

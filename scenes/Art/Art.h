@@ -3,6 +3,7 @@
 // in code once per process on first use and shared by every scene build afterwards.
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -53,5 +54,8 @@ struct Art {
 
 // The process-wide art, built on first call.
 const Art& Get();
+
+// A sprite over the whole of `tex`, both named `name`.
+engine::SpriteRef MakeSprite(std::string name, engine::TextureRef tex);
 
 }  // namespace scenes::art

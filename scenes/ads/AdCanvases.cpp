@@ -14,6 +14,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "framework/ui/KXScreenFit.h"
+#include "scenes/Art/Art.h"
+#include "scenes/UiParts.h"
 
 namespace scenes {
 
@@ -25,13 +27,7 @@ using namespace engine;
 constexpr int kBannerSortOrder = 900;
 constexpr int kFullScreenSortOrder = 1000;
 
-SpriteRef MakeSprite(const std::string& name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  tex->name = name;
-  s->texture = std::move(tex);
-  return s;
-}
+using art::MakeSprite;
 
 // Pictures are drawn at half the size they are shown at, so that rounded corners stay crisp when stretched.
 struct AdArt {
@@ -53,32 +49,9 @@ AdArt MakeArt() {
   return a;
 }
 
-UIRect* Rect(SceneObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos, Vec2 size) {
-  auto* r = o->AddBehaviour<UIRect>();
-  r->SetAnchors(anchorMin, anchorMax);
-  r->SetPivot(pivot);
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
-  return r;
-}
-
-Image* AddImage(SceneObject* o, SpriteRef sprite, Color tint = Color::White()) {
-  auto* im = o->AddBehaviour<Image>();
-  im->sprite = std::move(sprite);
-  im->color = tint;
-  return im;
-}
-
-// A label filling its parent's rectangle.
-Text* AddLabel(SceneObject* parent, const char* name, const char* text, int size, Color c) {
-  SceneObject* o = parent->AddChild(name);
-  Rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto* t = o->AddBehaviour<Text>(text);
-  t->fontSize = size;
-  t->alignment = TextAlignment::MiddleCenter;
-  t->color = c;
-  return t;
-}
+using ui::AddImage;
+using ui::AddLabel;
+using ui::Rect;
 
 void CanvasRoot(SceneObject& root, int sortOrder) {
   root.AddBehaviour<UIRect>();

@@ -20,6 +20,8 @@
 #include "framework/platform/share/KXShare.h"
 #include "framework/ui/KXFont.h"
 #include "framework/ui/KXHourGlass.h"
+#include "scenes/Art/Art.h"
+#include "scenes/UiParts.h"
 
 namespace scenes {
 
@@ -31,13 +33,7 @@ using namespace engine;
 constexpr int kHourGlassSortOrder = 1100;
 constexpr int kSelfAdSortOrder = 1050;
 
-SpriteRef MakeSprite(const std::string& name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  s->name = name;
-  tex->name = name;
-  s->texture = std::move(tex);
-  return s;
-}
+using art::MakeSprite;
 
 // A ring whose opacity rises around it, a comet's tail: turning, it reads as busy.
 TextureRef SpinnerTexture(int size) {
@@ -55,31 +51,9 @@ TextureRef SpinnerTexture(int size) {
   return t;
 }
 
-UIRect* Rect(SceneObject* o, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 pos, Vec2 size) {
-  auto* r = o->AddBehaviour<UIRect>();
-  r->SetAnchors(anchorMin, anchorMax);
-  r->SetPivot(pivot);
-  r->SetSizeDelta(size);
-  r->SetAnchoredPosition(pos);
-  return r;
-}
-
-Image* AddImage(SceneObject* o, SpriteRef sprite, Color tint = Color::White()) {
-  auto* im = o->AddBehaviour<Image>();
-  im->sprite = std::move(sprite);
-  im->color = tint;
-  return im;
-}
-
-Text* AddLabel(SceneObject* parent, const char* name, const char* text, int size, Color c) {
-  SceneObject* o = parent->AddChild(name);
-  Rect(o, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  auto* t = o->AddBehaviour<Text>(text);
-  t->fontSize = size;
-  t->alignment = TextAlignment::MiddleCenter;
-  t->color = c;
-  return t;
-}
+using ui::AddImage;
+using ui::AddLabel;
+using ui::Rect;
 
 void CanvasRoot(SceneObject& root, int sortOrder) {
   root.AddBehaviour<UIRect>();
