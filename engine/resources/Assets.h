@@ -36,11 +36,6 @@ struct Texture {
     Realise();
     return pixels_;
   }
-  // For writing in place; the writer raises `version`.
-  std::vector<std::uint8_t>& MutablePixels() {
-    Realise();
-    return pixels_;
-  }
   void SetPixels(int w, int h, std::vector<std::uint8_t> px) {
     paint_ = nullptr;
     width = w;
@@ -140,10 +135,6 @@ struct AudioClip {
   }
 
   const std::vector<float>& Samples() const {
-    Realise();
-    return samples_;
-  }
-  std::vector<float>& MutableSamples() {
     Realise();
     return samples_;
   }
