@@ -1,4 +1,4 @@
-// The collider trees: filing boxes, refitting the moving trees, rebuilding, and the ray's box test.
+// The collider trees: filing boxes, refitting, rebuilding.
 #include "engine/physics/ColliderTrees.h"
 
 namespace engine {
@@ -12,7 +12,6 @@ constexpr int kBuildLeafSets = 8;
 
 ColliderTrees::ColliderTrees() {
   walk_.reserve(256);
-  pairWalk_.reserve(1024);
   refitOrder_.reserve(256);
 }
 
@@ -31,12 +30,13 @@ void ColliderTrees::Refit(int tree) {
 }
 
 void ColliderTrees::Maintain() {
-  // Movers drift away from the neighbours they were filed with: each step one leaf of every moving tree is
-  // taken out and put back where it now belongs, in turn.
-  for (std::uint64_t t = filled_ & kMovingTrees; t; t &= t - 1) {
+  // Movers drift away from the neighbours they were filed with: each step one leaf of every tree that queries
+  // read is taken out and put back where it now belongs, in turn.
+  for (std::uint64_t t = filled_ & walked_; t; t &= t - 1) {
     Fresh(std::countr_zero(t));
     trees_[std::countr_zero(t)].optimizeIncremental(1);
   }
+  walked_ = 0;
   // Boxes filed one by one in course order would make a tree as deep as a list: once a tree has taken in a
   // good share of its boxes since it was last built, it is built anew from the top.
   for (std::uint64_t t = filled_; t; t &= t - 1) {
