@@ -10,7 +10,7 @@ constexpr int kRebuildAfter = 16;
 constexpr int kBuildLeafSets = 8;
 }  // namespace
 
-ColliderTrees::ColliderTrees() {
+ColliderTrees::ColliderTrees(const BoxSource& source) : source_(source) {
   walk_.reserve(256);
   refitOrder_.reserve(256);
 }
@@ -20,9 +20,12 @@ void ColliderTrees::Refit(int tree) {
   btDbvtNode* root = trees_[tree].m_root;
   refitOrder_.clear();
   if (root && root->isinternal()) refitOrder_.push_back(root);
+  else if (root) root->volume = source_.BoxOf(SlotOf(root));
   for (size_t i = 0; i < refitOrder_.size(); ++i)
-    for (btDbvtNode* c : refitOrder_[i]->childs)
+    for (btDbvtNode* c : refitOrder_[i]->childs) {
       if (c->isinternal()) refitOrder_.push_back(c);
+      else c->volume = source_.BoxOf(SlotOf(c));
+    }
   for (size_t i = refitOrder_.size(); i-- > 0;) {
     btDbvtNode* n = refitOrder_[i];
     Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
@@ -42,6 +45,7 @@ void ColliderTrees::Maintain() {
   for (std::uint64_t t = filled_; t; t &= t - 1) {
     const int i = std::countr_zero(t);
     if (filedSinceBuild_[i] > kRebuildAfter && 4 * filedSinceBuild_[i] > trees_[i].m_leaves) {
+      Fresh(i);
       trees_[i].optimizeTopDown(kBuildLeafSets);
       filedSinceBuild_[i] = 0;
     }

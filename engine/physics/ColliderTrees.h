@@ -41,7 +41,17 @@ class ColliderTrees {
     return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
   }
 
-  ColliderTrees();
+  // Where each leaf's current box is kept (the world's own record of its collider): a leaf whose collider moved
+  // takes its box from there when its tree is next brought up to date, so a move writes nothing into the tree.
+  class BoxSource {
+   public:
+    virtual btDbvtVolume BoxOf(int slot) const = 0;
+
+   protected:
+    ~BoxSource() = default;
+  };
+
+  explicit ColliderTrees(const BoxSource& source);
   // Files a box for the collider in `slot`; the leaf it gets.
   btDbvtNode* File(int slot, int tree, const btDbvtVolume& box) {
     btDbvtNode* leaf = trees_[tree].insert(box, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
@@ -54,7 +64,7 @@ class ColliderTrees {
     t.remove(leaf);
     if (!t.m_root) filled_ &= ~(std::uint64_t{1} << tree);
   }
-  // A leaf took a new box in place: the boxes above it are brought up to date once, before
+  // A leaf's collider took a new box: the leaves and the boxes above them are brought up to date once, before
   // the tree is next walked, far cheaper than taking each leaf out and putting it back.
   void MarkStale(int tree) { stale_[tree] = true; }
   void Fresh(int tree) {
@@ -75,6 +85,7 @@ class ColliderTrees {
 
  private:
   void Refit(int tree);
+  const BoxSource& source_;
   btDbvt trees_[kCount];
   std::uint64_t filled_ = 0;
   std::uint64_t walked_ = 0;  // the trees walked since the last upkeep

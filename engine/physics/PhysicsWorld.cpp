@@ -81,7 +81,7 @@ void SortUnique(std::vector<std::uint64_t>& v) {
 
 // The world watches the placement of every object that carries one of its colliders: a moved object queues its
 // colliders, and a query re-places only the queued ones instead of checking every collider of the course.
-struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
+struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher, ColliderTrees::BoxSource {
   static constexpr std::uint64_t kNeverFound = ~std::uint64_t{0};
 
   // What a step reads of every mover comes first, the rest after it.
@@ -129,6 +129,12 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
     int nextOnObject = -1;           // the next proxy on the same object (the object keeps the first)
+    // A collider on a child of an object that carries colliders too (a racer's bump boxes) is placed from that
+    // object's placement and its own local one: its leader, a proxy on the parent, queues it whenever the
+    // parent moves, so the child object's own world placement is never worked out for the physics.
+    int leader = -1;
+    int firstFollower = -1;
+    int nextFollower = -1;
     Quad quad{};
   };
 
@@ -178,7 +184,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
-  ColliderTrees trees;     // the colliders whose box changed lately, a tree per layer
+  ColliderTrees trees{*this};  // the colliders whose box changed lately, a tree per layer
   CourseBuckets buckets;   // the settled ones, along the course
   std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
   // A mover as the step's pairing reads it, copied out of its proxy and tree leaf.
@@ -390,9 +396,9 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     p.padLo = lo;
     p.padHi = hi;
     p.padded = true;
-    btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
+    // From the values at hand: a read back from the proxy just written would wait for the writes to land.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     if (p.leaf) {
-      p.leaf->volume = box;
       trees.MarkStale(p.tree);
     } else {
       FileMoving(p, p.c3->Object()->Layer(), box);
@@ -400,6 +406,10 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   }
 
   int SlotOf(const Proxy& p) const { return static_cast<int>(&p - proxies.data()); }
+  btDbvtVolume BoxOf(int slot) const override {
+    const Proxy& p = proxies[static_cast<size_t>(slot)];
+    return btDbvtVolume::FromMM(p.padLo, p.padHi);
+  }
   // The box it was last filed with (its tree leaf's, when it has one).
   static shapes::Aabb PaddedBox(const Proxy& p) {
     return {{p.padLo.x(), p.padLo.y(), p.padLo.z()}, {p.padHi.x(), p.padHi.y(), p.padHi.z()}};
@@ -459,7 +469,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
           movingSlots[keep++] = slot;
           continue;
         }
-        FileSettled(p, p.filedLayer, p.leaf->volume);
+        FileSettled(p, p.filedLayer, btDbvtVolume::FromMM(p.padLo, p.padHi));
       }
       p.listed = false;
     }
@@ -558,16 +568,31 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     if (p.relayered) {
       p.relayered = false;
       if (o->Layer() != p.filedLayer) {
-        if (p.leaf) FileMoving(p, o->Layer(), p.leaf->volume);
+        if (p.leaf) FileMoving(p, o->Layer(), btDbvtVolume::FromMM(p.padLo, p.padHi));
         else if (p.filing.Filed()) FileSettled(p, o->Layer(), btDbvtVolume::FromMM(p.padLo, p.padHi));
       }
     }
-    // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
-    const std::uint64_t version = o->TransformVersion();
-    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
-    p.syncedObj = o;
-    p.syncedVersion = version;
-    Placement now = PlacementOf(o);
+    Placement now;
+    if (p.leader >= 0 && o->Parent() == proxies[static_cast<size_t>(p.leader)].watched) {
+      // From the parent's placement and the object's own, by the very sums the object's world placement
+      // would take: the same figures, without working out the child's.
+      const SceneObject* parent = o->Parent();
+      now = {parent->WorldMatrix().MultiplyPoint(o->LocalPosition()), parent->Rotation() * o->LocalRotation(),
+             Vec3::Scale(o->LocalScale(), parent->LossyScale())};
+      p.syncedObj = nullptr;  // the version below was not kept up
+    } else {
+      if (p.leader >= 0) Unfollow(static_cast<int>(&p - proxies.data()));
+      // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
+      const std::uint64_t version = o->TransformVersion();
+      if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
+      p.syncedObj = o;
+      p.syncedVersion = version;
+      now = PlacementOf(o);
+      // A 3D collider whose parent carries colliders follows one of them from here on.
+      const SceneObject* parent = o->Parent();
+      if (p.c3 && parent && parent->GetPlacementWatcher() == this)
+        Follow(static_cast<int>(&p - proxies.data()), parent->PlacementWatchCookie());
+    }
     if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
     if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
     else Place2D(p, now);
@@ -611,6 +636,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     for (size_t i = 0; i < dirtySlots.size(); ++i) {
       const int slot = dirtySlots[i];
       Proxy& p = proxies[static_cast<size_t>(slot)];
+      // Placing one waits mostly on memory (its proxy, its object's placement): the next ones are asked for
+      // ahead, so that their reads overlap this one's work.
+      if (i + 2 < dirtySlots.size()) __builtin_prefetch(&proxies[static_cast<size_t>(dirtySlots[i + 2])]);
+      if (i + 1 < dirtySlots.size())
+        if (const SceneObject* next = proxies[static_cast<size_t>(dirtySlots[i + 1])].watched) next->Prefetch();
       if (!all && p.owner && (!p.c3 || (Layers::Mask(p.owner->Object()->Layer()) & mask) == 0)) {
         dirtySlots[keep++] = slot;
         continue;
@@ -624,7 +654,56 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   }
 
   void PlacementChanged(SceneObject& o, int cookie) override {
-    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) Queue(s, o.Layer());
+    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) {
+      Queue(s, o.Layer());
+      QueueFollowers(s);
+    }
+  }
+
+  // The followers of a queued leader, and theirs: their objects hear nothing of their parents' moves.
+  void QueueFollowers(int leader) {
+    for (int f = proxies[static_cast<size_t>(leader)].firstFollower; f >= 0;
+         f = proxies[static_cast<size_t>(f)].nextFollower) {
+      Queue(f, proxies[static_cast<size_t>(f)].watched->Layer());
+      QueueFollowers(f);
+    }
+  }
+
+  void Follow(int slot, int leader) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    Proxy& l = proxies[static_cast<size_t>(leader)];
+    p.leader = leader;
+    p.nextFollower = l.firstFollower;
+    l.firstFollower = slot;
+  }
+
+  void Unfollow(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    if (p.leader < 0) return;
+    for (int* link = &proxies[static_cast<size_t>(p.leader)].firstFollower; *link >= 0;
+         link = &proxies[static_cast<size_t>(*link)].nextFollower)
+      if (*link == slot) {
+        *link = p.nextFollower;
+        break;
+      }
+    p.leader = -1;
+    p.nextFollower = -1;
+  }
+
+  // A leader that goes lets its followers go too; each is placed anew, the usual way, and so hears of its
+  // parent's moves again.
+  void DropFollowers(int leader) {
+    Proxy& l = proxies[static_cast<size_t>(leader)];
+    for (int f = l.firstFollower; f >= 0;) {
+      Proxy& p = proxies[static_cast<size_t>(f)];
+      const int next = p.nextFollower;
+      p.leader = -1;
+      p.nextFollower = -1;
+      p.syncedObj = nullptr;
+      Queue(f, p.watched->Layer());
+      f = next;
+    }
+    l.firstFollower = -1;
   }
 
   // A queued collider is filed under its new layer when it is next placed, by a step or a ray on that layer.
@@ -703,6 +782,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     c->world_ = nullptr;
     c->slot_ = -1;
     if (slot < 0 || static_cast<size_t>(slot) >= proxies.size() || proxies[slot].owner != c) return;
+    DropFollowers(slot);
+    Unfollow(slot);
     Unwatch(slot);
     Proxy& p = proxies[slot];
     Unfile(p);
