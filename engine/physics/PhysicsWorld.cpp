@@ -458,7 +458,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher, ColliderTrees::
     }
   }
 
-  // Colliders whose box stayed as it was for a while go over to the settled tree of their layer.
+  // Colliders whose box stayed as it was for a while go over to the buckets.
   void Settle() {
     size_t keep = 0;
     for (size_t i = 0; i < movingSlots.size(); ++i) {
@@ -581,7 +581,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher, ColliderTrees::
              Vec3::Scale(o->LocalScale(), parent->LossyScale())};
       p.syncedObj = nullptr;  // the version below was not kept up
     } else {
-      if (p.leader >= 0) Unfollow(static_cast<int>(&p - proxies.data()));
+      if (p.leader >= 0) Unfollow(SlotOf(p));
       // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
       const std::uint64_t version = o->TransformVersion();
       if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
@@ -591,7 +591,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher, ColliderTrees::
       // A 3D collider whose parent carries colliders follows one of them from here on.
       const SceneObject* parent = o->Parent();
       if (p.c3 && parent && parent->GetPlacementWatcher() == this)
-        Follow(static_cast<int>(&p - proxies.data()), parent->PlacementWatchCookie());
+        Follow(SlotOf(p), parent->PlacementWatchCookie());
     }
     if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
     if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
