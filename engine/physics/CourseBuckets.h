@@ -144,21 +144,30 @@ void CourseBuckets::Ray(Vec3 o, Vec3 d, Vec3 inv, const float& reach, std::uint3
   // reach ends and one more: the ray's end is rounded, its box tests are not.
   if (da >= 0) {
     const long long start = std::clamp(NumberOf(oa), base_, lastNumber);
+    // Only `f` changes the reach: the end is worked out again after each call.
     auto end = [&] { return std::min(NumberOf(oa + da * reach) + 1, lastNumber) - base_; };
-    for (long long i = NextFilled(start - base_, end()); i <= end(); i = NextFilled(i + 1, end()))
+    long long last = end();
+    for (long long i = NextFilled(start - base_, last); i <= last; i = NextFilled(i + 1, last))
       for (int n = heads_[static_cast<size_t>(i)]; n >= 0; n = pool_[static_cast<size_t>(n)].next) {
         const Entry& e = pool_[static_cast<size_t>(n)].e;
         if (std::max(e.first, start) != i + base_ || !(e.layers & mask)) continue;
-        if (shapes::RayMeetsBox(o, inv, e.box.lo, e.box.hi, reach)) f(e.slot);
+        if (shapes::RayMeetsBox(o, inv, e.box.lo, e.box.hi, reach)) {
+          f(e.slot);
+          last = end();
+        }
       }
   } else {
     const long long start = std::clamp(NumberOf(oa), base_, lastNumber);
     auto end = [&] { return std::max(NumberOf(oa + da * reach) - 1, base_) - base_; };
-    for (long long i = PrevFilled(start - base_, end()); i >= end(); i = PrevFilled(i - 1, end()))
+    long long last = end();
+    for (long long i = PrevFilled(start - base_, last); i >= last; i = PrevFilled(i - 1, last))
       for (int n = heads_[static_cast<size_t>(i)]; n >= 0; n = pool_[static_cast<size_t>(n)].next) {
         const Entry& e = pool_[static_cast<size_t>(n)].e;
         if (std::min(e.last, start) != i + base_ || !(e.layers & mask)) continue;
-        if (shapes::RayMeetsBox(o, inv, e.box.lo, e.box.hi, reach)) f(e.slot);
+        if (shapes::RayMeetsBox(o, inv, e.box.lo, e.box.hi, reach)) {
+          f(e.slot);
+          last = end();
+        }
       }
   }
 }
