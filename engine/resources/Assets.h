@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessSerial.h"
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -19,6 +20,9 @@ struct Texture {
   std::string name;
   int width = 0, height = 0;
   std::uint32_t version = 1;
+  // Unique in the process: a renderer that keys its copies by address tells a new texture made where a freed
+  // one lay from the old one (both start at version 1).
+  std::uint64_t serial = NextProcessSerial();
 
   // A w x h texture, clear until `paint` draws on it (through SetPixel and friends) on first use.
   static std::shared_ptr<Texture> Painted(int w, int h, std::function<void(Texture&)> paint) {

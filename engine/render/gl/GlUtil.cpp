@@ -81,9 +81,10 @@ GLuint TextureCache::Get(const Texture& t) {
   if (t.width <= 0 || t.height <= 0 || t.Pixels().empty()) return White();
   Entry& e = entries_[&t];
   if (!e.id) glGenTextures(1, &e.id);
-  if (e.version != t.version) {
+  if (e.version != t.version || e.serial != t.serial) {
     Upload(e.id, t.width, t.height, t.Pixels().data());
     e.version = t.version;
+    e.serial = t.serial;
   }
   e.lastUsed = frame_;
   return e.id;
