@@ -1,4 +1,4 @@
-// Images: the fill test and the geometry of simple, linear and radial fills.
+// Images: the fill test and the geometry of simple, sliced, linear and radial fills.
 #include "engine/ui/Image.h"
 
 #include <algorithm>
@@ -75,6 +75,10 @@ void Image::BuildGeometry(UIMesh& out) const {
     auto a = vert(mn), b = vert({mn.x, mx.y}), c = vert(mx), d = vert({mx.x, mn.y});
     out.indices.insert(out.indices.end(), {a, b, c, a, c, d});
   };
+  if (type == ImageType::Sliced) {
+    BuildSliced(out, r);
+    return;
+  }
   float f = type == ImageType::Filled ? fillAmount_ : 1.f;
   if (f <= 0) return;
   if (type != ImageType::Filled || f >= 1) {
@@ -115,6 +119,41 @@ void Image::BuildGeometry(UIMesh& out) const {
       return;
     }
   }
+}
+
+void Image::BuildSliced(UIMesh& out, const Rect2& r) const {
+  const float tw = sprite ? sprite->Width() : 0.f, th = sprite ? sprite->Height() : 0.f;
+  if (!sprite || tw <= 0 || th <= 0 || sprite->slice.Empty()) {
+    out.vertices = {{{r.x, r.y}, {0, 0}}, {{r.x, r.y + r.height}, {0, 1}}, {{r.x + r.width, r.y + r.height}, {1, 1}},
+                    {{r.x + r.width, r.y}, {1, 0}}};
+    out.indices = {0, 1, 2, 0, 2, 3};
+    return;
+  }
+  // The frame in texture pixels, no wider or taller than the sprite itself.
+  SliceFrame s = sprite->slice;
+  s.left = std::max(s.left, 0.f), s.right = std::max(s.right, 0.f);
+  s.bottom = std::max(s.bottom, 0.f), s.top = std::max(s.top, 0.f);
+  if (float k = s.left + s.right; k > tw) s.left *= tw / k, s.right *= tw / k;
+  if (float k = s.bottom + s.top; k > th) s.bottom *= th / k, s.top *= th / k;
+  // In canvas units; a rectangle smaller than its frame shrinks the whole frame alike, so corners stay round.
+  const float unit = 1.f / (sprite->texelsPerUnit > 0 ? sprite->texelsPerUnit : 1.f);
+  float fit = 1;
+  if (float k = (s.left + s.right) * unit; k > r.width) fit = std::min(fit, k > 0 ? std::max(r.width, 0.f) / k : 1.f);
+  if (float k = (s.bottom + s.top) * unit; k > r.height) fit = std::min(fit, k > 0 ? std::max(r.height, 0.f) / k : 1.f);
+  const float xs[4] = {r.x, r.x + s.left * unit * fit, r.x + r.width - s.right * unit * fit, r.x + r.width};
+  const float ys[4] = {r.y, r.y + s.bottom * unit * fit, r.y + r.height - s.top * unit * fit, r.y + r.height};
+  const float us[4] = {0, s.left / tw, 1 - s.right / tw, 1};
+  const float vs[4] = {0, s.bottom / th, 1 - s.top / th, 1};
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) out.vertices.push_back({{xs[i], ys[j]}, {us[i], vs[j]}});
+  // Nine cells, leaving out those of no width or height (a frame without a side, a fully rounded end).
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const auto a = static_cast<std::uint16_t>(j * 4 + i), b = static_cast<std::uint16_t>(a + 4);
+      out.indices.insert(out.indices.end(), {a, b, static_cast<std::uint16_t>(b + 1), a,
+                                             static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(a + 1)});
+    }
 }
 
 }  // namespace engine
