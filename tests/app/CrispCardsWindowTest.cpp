@@ -51,14 +51,14 @@ struct Shot {
 };
 
 // The soft edge's width along the row y, across the card's left edge at about x: from the first white pixel
-// outwards, the pixels part way between their neighbours, each clearly darker than the one inside it and
-// clearly lighter than the one outside (the background's own streaks are fainter).
+// outwards, the pixels of neither the card's white nor the background's colour (a dozen pixels out), each
+// clearly lighter than the background or than the pixel outside it (the background's own streaks are fainter).
 int EdgeWidth(const Shot& s, int x, int y) {
   int in = x - 10;
   while (in < x + 10 && !s.Inside(in, y)) ++in;
-  auto step = [&](int xx) { return s.Sum(xx + 1, y) - s.Sum(xx, y) > 45; };
+  const int bg = s.Sum(in - 12, y), lighter = bg + (765 - bg) / 4;
   int n = 0;
-  for (int xx = in - 1; xx > in - 14 && step(xx) && step(xx - 1); --xx) ++n;
+  for (int xx = in - 1; xx > in - 12 && (s.Sum(xx, y) > lighter || s.Sum(xx, y) - s.Sum(xx - 1, y) > 45); --xx) ++n;
   return n;
 }
 
