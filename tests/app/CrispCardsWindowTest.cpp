@@ -1,8 +1,9 @@
-// The game's cards in large real windows (a 1440 x 2560 phone, two canvas units a pixel, and a 2560 x 1440
-// desktop): the settings panel and the pause card have a left edge that turns from the background to the
-// card within two pixels, and bottom-left corners that are quarter circles (the same profile down the side
-// as along the bottom), not a small picture's soft edge blown up or a corner stretched into an oval. It needs
-// a display (make test runs under xvfb-run) and skips without one; VELMORA_SHOTS_DIR keeps the pictures.
+// The game's cards in real windows, the default 450 x 800 and large ones (a 1440 x 2560 phone, two pixels a
+// canvas unit, and a 2560 x 1440 desktop): the settings panel and the pause card have a left edge that turns
+// from the background to the card within two pixels, and bottom-left corners that are quarter circles (the
+// same profile up the side as along the bottom), not a small picture's soft edge blown up or a corner
+// stretched into an oval. It needs a display (make test runs under xvfb-run) and skips without one;
+// VELMORA_SHOTS_DIR keeps the pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,5 +175,6 @@ TEST_P(CrispCards, TheSettingsPanelAndThePauseCardHaveSharpEdgesAndRoundCorners)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CrispCards,
-                         ::testing::Values(Size{1440, 2560, "Phone1440x2560"}, Size{2560, 1440, "Desktop2560x1440"}),
+                         ::testing::Values(Size{450, 800, "Phone450x800"}, Size{1440, 2560, "Phone1440x2560"},
+                                           Size{2560, 1440, "Desktop2560x1440"}),
                          [](const ::testing::TestParamInfo<Size>& i) { return std::string(i.param.name); });
