@@ -60,8 +60,8 @@ const Art& Get();
 // A sprite over the whole of `tex`, both named `name`.
 engine::SpriteRef MakeSprite(std::string name, engine::TextureRef tex);
 
-// Texture pixels per canvas unit of the sliced pictures' corners: more than the screen's pixels per unit up to
-// a 1440 x 2560 phone or a 3840 x 2160 desktop, so a corner is drawn down from its texture, not blown up.
+// Texture pixels per canvas unit of the sliced pictures' corners: at least the screen's pixels per unit up to
+// a 1440 x 2560 phone (2) or a 3840 x 2160 desktop (1.7), so a corner is drawn down from its texture there.
 inline constexpr float kSliceTexelsPerUnit = 2.f;
 // A rounded rectangle to draw sliced (engine::ImageType::Sliced): its corners are `radius` canvas units at
 // any size of the image (`bottomRadius` for the lower two when not negative), its edge about one unit soft.
