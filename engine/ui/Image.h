@@ -3,7 +3,9 @@
 // fill test and the visible geometry work in the rectangle's normalised space, so they hold at any size.
 // A sliced image draws its sprite's frame (Sprite::slice) at a fixed size in canvas units and stretches only
 // the sides and the middle, so rounded corners stay round and sharp on a card of any size or shape; a
-// sprite without a frame draws as a simple image. Fills stay with simple and filled images.
+// sprite without a frame draws as a simple image. A sliced image also shows only part of itself when its fill
+// amount is below one and its fill method is horizontal or vertical (a progress bar with rounded ends); radial
+// fills are for filled images.
 #pragma once
 #include "engine/ui/Graphic.h"
 

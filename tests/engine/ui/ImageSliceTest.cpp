@@ -1,6 +1,7 @@
 // Sliced images: the corners keep their size in canvas units (the frame over the texels per unit) on a
 // rectangle of any size, shrink alike on both axes when the rectangle is smaller than its frame, and the nine
-// cells tile the rectangle with the sprite's texture coordinates at the frame's lines.
+// cells tile the rectangle (or a linear fill's part of it) with the sprite's texture coordinates at the
+// frame's lines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,10 @@ struct SliceCase {
   // The column and row lines from the rectangle's left and bottom edges (canvas units), and the texture
   // coordinates at them (0..1 across the sprite, v from the bottom).
   std::vector<float> xs, ys, us, vs;
+  // A linear fill cuts the cells at its end (the radial method leaves a sliced image whole).
+  FillMethod method = FillMethod::Radial360;
+  int origin = 0;
+  float fill = 1;
 };
 
 const SliceCase kCases[] = {
@@ -44,6 +49,19 @@ const SliceCase kCases[] = {
     {"a frame deeper than its sprite", 20, 20, {15, 5, 15, 5}, 1, {100, 100},
      {0, 10, 90, 100}, {0, 5, 95, 100}, {0, 0.5f, 1}, {0, 0.25f, 0.75f, 1}},
     {"no frame: one quad", 40, 40, {0, 0, 0, 0}, 2, {200, 100}, {0, 200}, {0, 100}, {0, 1}, {0, 1}},
+    // A bar a quarter full from the left ends in its middle column, at the texel its line falls on.
+    {"a quarter from the left", 40, 40, {10, 10, 10, 10}, 2, {200, 100},
+     {0, 5, 50}, {0, 5, 95, 100}, {0, 0.25f, 0.25f + 0.5f * 45 / 190}, {0, 0.25f, 0.75f, 1},
+     FillMethod::Horizontal, 0, 0.25f},
+    {"a quarter from the right", 40, 40, {10, 10, 10, 10}, 2, {200, 100},
+     {150, 195, 200}, {0, 5, 95, 100}, {0.25f + 0.5f * 145 / 190, 0.75f, 1}, {0, 0.25f, 0.75f, 1},
+     FillMethod::Horizontal, 1, 0.25f},
+    {"within the first corner", 40, 40, {10, 10, 10, 10}, 2, {200, 100},
+     {0, 2}, {0, 5, 95, 100}, {0, 0.1f}, {0, 0.25f, 0.75f, 1}, FillMethod::Horizontal, 0, 0.01f},
+    {"half from the bottom", 40, 40, {10, 10, 10, 10}, 2, {200, 100},
+     {0, 5, 195, 200}, {0, 5, 50}, {0, 0.25f, 0.75f, 1}, {0, 0.25f, 0.5f}, FillMethod::Vertical, 0, 0.5f},
+    {"radial: whole", 40, 40, {10, 10, 10, 10}, 2, {200, 100},
+     {0, 5, 195, 200}, {0, 5, 95, 100}, {0, 0.25f, 0.75f, 1}, {0, 0.25f, 0.75f, 1}, FillMethod::Radial360, 0, 0.3f},
 };
 
 SpriteRef MakeSprite(const SliceCase& c) {
@@ -74,7 +92,7 @@ void ExpectLines(const std::vector<float>& got, const std::vector<float>& want, 
 
 }  // namespace
 
-TEST(ImageSlice, CornersKeepTheirSizeAndTheCellsTileTheRectangle) {
+TEST(ImageSlice, CornersKeepTheirSizeAndTheCellsTileTheRectangleOrItsFill) {
   TestWorld world;
   std::vector<Image*> images;
   world.LoadScene("ui", [&](Scene& s) {
@@ -83,6 +101,9 @@ TEST(ImageSlice, CornersKeepTheirSizeAndTheCellsTileTheRectangle) {
       Image* im = uitest::AddImage(canvas, c.name, {0, 0}, c.size);
       im->type = ImageType::Sliced;
       im->sprite = MakeSprite(c);
+      im->fillMethod = c.method;
+      im->fillOrigin = c.origin;
+      im->SetFillAmount(c.fill);
       images.push_back(im);
     }
   });
@@ -108,7 +129,8 @@ TEST(ImageSlice, CornersKeepTheirSizeAndTheCellsTileTheRectangle) {
       const Vec2 centre = (a + b + d) / 3.f;
       EXPECT_TRUE(im.IsDrawnAt({(centre.x - r.x) / r.width, (centre.y - r.y) / r.height})) << c.name;
     }
-    EXPECT_NEAR(area, r.width * r.height, r.width * r.height * 1e-4f) << c.name;
+    const float shown = c.method == FillMethod::Radial360 ? 1.f : c.fill;
+    EXPECT_NEAR(area, r.width * r.height * shown, r.width * r.height * 1e-4f) << c.name;
   }
 }
 
