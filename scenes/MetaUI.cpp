@@ -53,17 +53,16 @@ using art::MakeSprite;
 // A gear: eight teeth round a ring with a hole.
 SpriteRef Gear() {
   static const SpriteRef s = [] {
-    auto tex = std::make_shared<Texture>();
-    tex->Resize(96, 96);
-    for (int y = 0; y < 96; ++y)
-      for (int x = 0; x < 96; ++x) {
-        const float dx = static_cast<float>(x) - 47.5f, dy = static_cast<float>(y) - 47.5f;
-        const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
-        const float outer = std::cos(8.f * a) > 0.2f ? 44.f : 34.f;
-        const float cover = std::min(std::clamp(outer - r, 0.f, 1.f), std::clamp(r - 14.f, 0.f, 1.f));
-        tex->SetPixel(x, y, Color(1, 1, 1, cover));
-      }
-    return MakeSprite("gear", tex);
+    return MakeSprite("gear", Texture::Painted(96, 96, [](Texture& t) {
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+          const float dx = static_cast<float>(x) - 47.5f, dy = static_cast<float>(y) - 47.5f;
+          const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+          const float outer = std::cos(8.f * a) > 0.2f ? 44.f : 34.f;
+          const float cover = std::min(std::clamp(outer - r, 0.f, 1.f), std::clamp(r - 14.f, 0.f, 1.f));
+          t.SetPixel(x, y, Color(1, 1, 1, cover));
+        }
+    }));
   }();
   return s;
 }

@@ -1,6 +1,7 @@
 // The game's procedural art: the palette, the shared materials (obstacle colours, tunnel sceneries, ball
 // skins), the interface pictures (panels, buttons, markers, crown) and the level badges. Everything is drawn
-// in code once per process on first use and shared by every scene build afterwards.
+// in code once per process and shared by every scene build afterwards; each picture's pixels are drawn the
+// first time it is drawn or read, so a headless run draws none.
 #pragma once
 #include <array>
 #include <string>

@@ -37,18 +37,17 @@ using art::MakeSprite;
 
 // A ring whose opacity rises around it, a comet's tail: turning, it reads as busy.
 TextureRef SpinnerTexture(int size) {
-  auto t = std::make_shared<Texture>();
-  t->Resize(size, size);
-  const float c = static_cast<float>(size) * 0.5f, outer = c - 2.f, inner = outer * 0.62f;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
-      float r = std::sqrt(dx * dx + dy * dy);
-      float edge = std::min(TextureGen::Coverage(r - outer, 1.5f), TextureGen::Coverage(inner - r, 1.5f));
-      float a = (std::atan2(dy, dx) + 3.14159265f) / (2 * 3.14159265f);
-      t->SetPixel(x, y, Color(1, 1, 1, edge * (0.15f + 0.85f * a)));
-    }
-  return t;
+  return Texture::Painted(size, size, [size](Texture& t) {
+    const float c = static_cast<float>(size) * 0.5f, outer = c - 2.f, inner = outer * 0.62f;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+        float r = std::sqrt(dx * dx + dy * dy);
+        float edge = std::min(TextureGen::Coverage(r - outer, 1.5f), TextureGen::Coverage(inner - r, 1.5f));
+        float a = (std::atan2(dy, dx) + 3.14159265f) / (2 * 3.14159265f);
+        t.SetPixel(x, y, Color(1, 1, 1, edge * (0.15f + 0.85f * a)));
+      }
+  });
 }
 
 using ui::AddImage;
