@@ -462,19 +462,20 @@ SpriteRef RoundedCard(std::string name, float radius, Color c, float bottomRadiu
   const float top = std::max(radius, 0.f) * k, bottom = (bottomRadius < 0 ? radius : bottomRadius) * k;
   const float side = std::ceil(std::max(top, bottom) + margin);
   const int size = static_cast<int>(side) * 2 + 8;
-  auto t = Blank(size, size);
-  const float half = static_cast<float>(size) * 0.5f, box = half - margin;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      // Row 0 is the top: the upper half rounds by `top`, the lower by `bottom`. The distance to a box
-      // shrunk by the radius, less the radius.
-      const float r = y < size / 2 ? top : bottom;
-      const float qx = std::fabs(static_cast<float>(x) + 0.5f - half) - (box - r);
-      const float qy = std::fabs(static_cast<float>(y) + 0.5f - half) - (box - r);
-      const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-      const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
-      t->SetPixel(x, y, c.WithAlpha(c.a * TextureGen::Coverage(d, soft)));
-    }
+  auto t = Painted(size, size, [=](Texture& tex) {
+    const float half = static_cast<float>(size) * 0.5f, box = half - margin;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        // Row 0 is the top: the upper half rounds by `top`, the lower by `bottom`. The distance to a box
+        // shrunk by the radius, less the radius.
+        const float r = y < size / 2 ? top : bottom;
+        const float qx = std::fabs(static_cast<float>(x) + 0.5f - half) - (box - r);
+        const float qy = std::fabs(static_cast<float>(y) + 0.5f - half) - (box - r);
+        const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+        tex.SetPixel(x, y, c.WithAlpha(c.a * TextureGen::Coverage(d, soft)));
+      }
+  });
   auto s = MakeSprite(std::move(name), t);
   // The frame no deeper than each corner, so that a band no taller than the top and bottom corners keeps them.
   s->slice = {side, std::ceil(bottom + margin), side, std::ceil(top + margin)};
