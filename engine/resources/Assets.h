@@ -87,6 +87,12 @@ struct Texture {
 };
 using TextureRef = std::shared_ptr<Texture>;
 
+// A sliced picture's frame, in texture pixels in from each side of its rectangle.
+struct SliceFrame {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
 // A picture: a rectangle of a texture (the whole texture when rect is empty) with its pivot.
 struct Sprite {
   std::string name;
@@ -95,6 +101,11 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};
   // Placed in a shared atlas texture with other pictures: its own source texture's size is not the atlas's.
   bool packed = false;
+  // Drawn sliced (ImageType::Sliced), the frame's corners keep their size however the picture is stretched,
+  // its sides stretch along their length and the middle both ways. `texelsPerUnit` is how many texture pixels
+  // make one canvas unit of the frame: above the screen's pixels per unit, a corner is never magnified.
+  SliceFrame slice;
+  float texelsPerUnit = 1;
   float Width() const { return w > 0 ? w : (texture ? static_cast<float>(texture->width) : 0.f); }
   float Height() const { return h > 0 ? h : (texture ? static_cast<float>(texture->height) : 0.f); }
 };

@@ -25,6 +25,9 @@ using engine::Texture;
 using engine::TextureGen;
 using engine::TextureRef;
 
+// The cards' corner radius in canvas units (their header bands share it at the top).
+constexpr float kPanelRadius = 80.f;
+
 MaterialRef Mat(std::string name, Color c, TextureRef tex = nullptr) {
   auto m = std::make_shared<Material>(std::move(name), c);
   if (tex) m->SetTexture(std::move(tex));
@@ -405,14 +408,16 @@ Art Build() {
   a.speedLines->SetTransparent(true);
   a.speedLines->SetUnlit(true);
 
-  // Interface pictures, drawn at about the size they are shown in a 450 x 800 window or larger, so that their
-  // edges stay crisp instead of a small picture's soft edge stretched over several pixels.
-  a.panel = MakeSprite("panel", TextureGen::RoundedRect(384, 384, 56, Color::White(), 1.5f));
-  a.button = MakeSprite("button", TextureGen::RoundedRect(384, 256, 120, Color::White(), 1.5f));
-  a.pill = MakeSprite("pill", TextureGen::RoundedRect(512, 128, 64, Color::White(), 1.5f));
+  // Interface pictures. The rounded rectangles are sliced: their corners keep one size in canvas units on
+  // every card, so they stay round and sharp at any window size and card shape.
+  a.panel = RoundedCard("panel", kPanelRadius);
+  a.cap = RoundedCard("cap", kPanelRadius, Color::White(), 24);
+  a.tile = RoundedCard("tile", 24);
+  a.button = RoundedCard("button", 64);
+  a.pill = RoundedCard("pill", 64);
   a.disc = MakeSprite("disc", TextureGen::Disc(256, 256, 120, Color::White(), 1.5f));
   a.ring = MakeSprite("ring", TextureGen::Ring(256, 256, 96, 120, Color::White(), 1.5f));
-  a.barBack = MakeSprite("barBack", TextureGen::RoundedRect(128, 24, 12, Color::White(), 1.2f));
+  a.barBack = RoundedCard("barBack", 16);
   a.barFill = MakeSprite("barFill", TextureGen::HorizontalGradient(128, 24, Color::RGB8(255, 220, 60),
                                                                    Color::RGB8(255, 120, 60)));
   a.coin = MakeSprite("coin", Painted(48, 48, [](Texture& t) {
@@ -447,6 +452,34 @@ SpriteRef MakeSprite(std::string name, TextureRef tex) {
   tex->name = name;
   s->name = std::move(name);
   s->texture = std::move(tex);
+  return s;
+}
+
+SpriteRef RoundedCard(std::string name, float radius, Color c, float bottomRadius) {
+  // The corners at kSliceTexelsPerUnit, a transparent margin for the soft edge and the texture's filtering,
+  // and a few texels of middle, which the image stretches.
+  constexpr float k = kSliceTexelsPerUnit, soft = 1.5f, margin = 2.f;
+  const float top = std::max(radius, 0.f) * k, bottom = (bottomRadius < 0 ? radius : bottomRadius) * k;
+  const float side = std::ceil(std::max(top, bottom) + margin);
+  const int size = static_cast<int>(side) * 2 + 8;
+  auto t = Painted(size, size, [=](Texture& tex) {
+    const float half = static_cast<float>(size) * 0.5f, box = half - margin;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        // Row 0 is the top: the upper half rounds by `top`, the lower by `bottom`. The distance to a box
+        // shrunk by the radius, less the radius.
+        const float r = y < size / 2 ? top : bottom;
+        const float qx = std::fabs(static_cast<float>(x) + 0.5f - half) - (box - r);
+        const float qy = std::fabs(static_cast<float>(y) + 0.5f - half) - (box - r);
+        const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+        tex.SetPixel(x, y, c.WithAlpha(c.a * TextureGen::Coverage(d, soft)));
+      }
+  });
+  auto s = MakeSprite(std::move(name), t);
+  // The frame no deeper than each corner, so that a band no taller than the top and bottom corners keeps them.
+  s->slice = {side, std::ceil(bottom + margin), side, std::ceil(top + margin)};
+  s->texelsPerUnit = k;
   return s;
 }
 

@@ -69,14 +69,13 @@ struct ServiceArt {
 ServiceArt MakeArt() {
   ServiceArt a;
   a.spinner = MakeSprite("HourGlassSpinner", SpinnerTexture(128));
-  a.card = MakeSprite("SelfAdCard", TextureGen::RoundedRect(320, 480, 24.f, Color::RGB8(252, 250, 255), 1.5f));
+  a.card = art::RoundedCard("SelfAdCard", 44, Color::RGB8(252, 250, 255));
   a.disc = MakeSprite("SelfAdCloseDisc", TextureGen::Disc(64, 64, 30.f, Color::RGB8(40, 40, 56), 1.5f));
   a.ring = MakeSprite("SelfAdCountdown", TextureGen::Ring(64, 64, 24.f, 31.f, Color::White(), 1.5f));
   const Color frames[4] = {Color::RGB8(60, 190, 110), Color::RGB8(90, 215, 140), Color::RGB8(70, 130, 255),
                            Color::RGB8(110, 165, 255)};
   for (int i = 0; i < 4; ++i)
-    a.actionFrames[i] = MakeSprite("SelfAdAction" + std::to_string(i),
-                                   TextureGen::RoundedRect(240, 64, 30.f, frames[i], 1.5f));
+    a.actionFrames[i] = art::RoundedCard("SelfAdAction" + std::to_string(i), 40, frames[i]);
   return a;
 }
 
