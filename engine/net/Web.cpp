@@ -1,17 +1,22 @@
-// The web module on libcurl's multi interface: transfers advance without blocking in BeginFrame, ended ones
-// are completed there, on the main thread. The request log and the socket count are process-wide.
+// The web requests: the request log, the completions on the main thread, and the loader of the web module
+// (libvelmora-net.so), which runs the transfers on libcurl. The module is looked for next to the executable
+// (the build tree) and then in the install tree's library folder, opened on the first request and kept for the
+// life of the process; a module that is missing or from another build fails every request with a text saying so.
 #include "engine/net/Web.h"
 
-#include <curl/curl.h>
-#include <sys/socket.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/net/WebModule.h"
 
 namespace engine {
 
@@ -51,70 +56,87 @@ void SetLog(size_t serial, const WebRequest& r) {
   }
 }
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The address without its query, for the log: a report's query describes the device.
 std::string ForLog(const std::string& url) {
   size_t q = url.find('?');
   return q == std::string::npos ? url : url.substr(0, q) + "?...";
 }
 
-}  // namespace
 
-struct Web::Transfer {
-  WebRequestRef request;
-  Done done;
-  CURL* easy = nullptr;
-  size_t logIndex = 0;
-  std::size_t maxBytes = 0;
-  bool tooBig = false;
-  char errbuf[CURL_ERROR_SIZE] = {};
+constexpr const char* kModule = "libvelmora-net.so";
 
-  static size_t Write(char* data, size_t size, size_t n, void* self) {
-    auto* t = static_cast<Transfer*>(self);
-    size_t bytes = size * n;
-    if (t->request->body_.size() + bytes > t->maxBytes) {
-      t->tooBig = true;
-      return 0;  // aborts the transfer
-    }
-    t->request->body_.append(data, bytes);
-    return bytes;
-  }
-
-  static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* a) {
-    auto* t = static_cast<Transfer*>(self);
-    curl_socket_t s = socket(a->family, a->socktype, a->protocol);
-    if (s != CURL_SOCKET_BAD) {
-      std::lock_guard<std::mutex> l(gLogMu);
-      ++gConnections;
-      if (WebLogEntry* e = EntryLocked(t->logIndex)) ++e->connections;
-    }
-    return s;
-  }
+struct Module {
+  bool tried = false;
+  std::string why;  // set when it could not be opened
+  decltype(&VelmoraNetModuleTransfers) transfers = nullptr;
 };
 
-WebUrlCheck CheckWebUrl(const std::string& url) {
-  WebUrlCheck out;
-  CURLU* u = curl_url();
-  CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
-  char* scheme = nullptr;
-  if (rc == CURLUE_OK) rc = curl_url_get(u, CURLUPART_SCHEME, &scheme, 0);
-  if (rc != CURLUE_OK) {
-    out.error = std::string("malformed URL: ") + curl_url_strerror(rc);
-  } else {
-    out.scheme = scheme;
-    std::transform(out.scheme.begin(), out.scheme.end(), out.scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (out.scheme != "http" && out.scheme != "https" && out.scheme != "file")
-      out.error = "unsupported scheme \"" + out.scheme + "\": only http, https and file addresses are fetched";
-  }
-  curl_free(scheme);
-  curl_url_cleanup(u);
-  return out;
+std::string ExecutableDir() {
+  char buf[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  const std::string path(buf, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
 }
+
+Module& OpenModule() {
+  static std::mutex mu;
+  static Module m;
+  std::lock_guard<std::mutex> l(mu);
+  if (m.tried) return m;
+  m.tried = true;
+  const std::string dir = ExecutableDir();
+  const std::string places[] = {dir + "/" + kModule, dir + "/" + VELMORA_MODULE_DIR + "/" + kModule};
+  for (const std::string& path : places) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) continue;
+    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+      const char* e = dlerror();
+      m.why = "the web module " + path + " cannot be opened (" + (e ? e : "no reason given") + ")";
+      return m;
+    }
+    auto stamp = reinterpret_cast<decltype(&VelmoraNetModuleStamp)>(dlsym(h, "VelmoraNetModuleStamp"));
+    auto transfers = reinterpret_cast<decltype(&VelmoraNetModuleTransfers)>(dlsym(h, "VelmoraNetModuleTransfers"));
+    if (!stamp || !transfers || stamp() != net::ModuleStamp()) {
+      dlclose(h);
+      m.why = "the web module " + path + " belongs to another build of the game";
+      return m;
+    }
+    m.transfers = transfers;
+    return m;
+  }
+  m.why = std::string("the web module ") + kModule + " is missing (looked in " + dir + " and " + dir + "/" +
+          VELMORA_MODULE_DIR + ")";
+  return m;
+}
+
+}  // namespace
+
+struct Web::Transfer final : net::WebSink {
+  Web* web = nullptr;
+  WebRequestRef request;
+  Done done;
+  size_t logIndex = 0;
+  std::size_t maxBytes = 0;
+
+  bool Append(const char* data, std::size_t bytes) override {
+    if (request->body_.size() + bytes > maxBytes) return false;
+    request->body_.append(data, bytes);
+    return true;
+  }
+
+  void SocketOpened() override {
+    std::lock_guard<std::mutex> l(gLogMu);
+    ++gConnections;
+    if (WebLogEntry* e = EntryLocked(logIndex)) ++e->connections;
+  }
+
+  void Ended(long status, bool tooLarge, const std::string& error) override {
+    web->Ended(*this, status, tooLarge, error);
+  }
+};
 
 std::string FormEscape(std::string_view text) {
   static const char* hex = "0123456789ABCDEF";
@@ -135,57 +157,39 @@ std::string FormEscape(std::string_view text) {
   return out;
 }
 
-Web::Web() {
-  InitCurlOnce();
-  multi_ = curl_multi_init();
-}
+Web::Web() = default;
 
-Web::~Web() {
-  // Requests still running when the engine goes are dropped without completion.
-  for (auto& t : active_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
-    curl_easy_cleanup(t->easy);
-  }
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
+// Requests still running when the engine goes are dropped without completion.
+Web::~Web() = default;
 
 Web& Web::Get() { return Engine::Get().GetSystem<Web>(); }
 
 WebRequestRef Web::Start(std::string url, Done done) {
   auto t = std::make_unique<Transfer>();
+  t->web = this;
   t->request = std::make_shared<WebRequest>(std::move(url));
   t->done = std::move(done);
   t->logIndex = AddLog(t->request->Url());
   t->maxBytes = limits_.maxBytes;
   WebRequestRef ref = t->request;
 
-  WebUrlCheck check = CheckWebUrl(ref->Url());
-  CURL* e = check.error.empty() ? curl_easy_init() : nullptr;
-  if (!e) {
-    ref->error_ = check.error.empty() ? "cannot create a transfer" : check.error;
+  std::string error;
+  if (!transfers_) {
+    Module& m = OpenModule();
+    if (m.transfers)
+      transfers_.reset(m.transfers());
+    else
+      error = m.why;
+  }
+  if (transfers_) {
+    error = transfers_->CheckUrl(ref->Url()).error;
+    if (error.empty() && !transfers_->Start(t.get(), ref->Url(), limits_)) error = "cannot create a transfer";
+  }
+  if (!error.empty()) {
+    ref->error_ = error;
     failed_.push_back(std::move(t));
     return ref;
   }
-  t->easy = e;
-  curl_easy_setopt(e, CURLOPT_URL, ref->Url().c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits_.maxRedirects);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, limits_.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, limits_.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits_.maxBytes));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "Velmora Racer");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_OPENSOCKETFUNCTION, &Transfer::OpenSocket);
-  curl_easy_setopt(e, CURLOPT_OPENSOCKETDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  curl_multi_add_handle(static_cast<CURLM*>(multi_), e);
   active_.push_back(std::move(t));
   return ref;
 }
@@ -197,37 +201,27 @@ void Web::BeginFrame() {
     failed_.clear();
     for (auto& t : refused) Finish(*t);
   }
-  if (active_.empty()) return;
-  auto* m = static_cast<CURLM*>(multi_);
-  int running = 0;
-  curl_multi_perform(m, &running);
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(m, &left)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    Transfer* t = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
-    auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == t; });
-    if (it == active_.end()) continue;
-    std::unique_ptr<Transfer> owned = std::move(*it);
-    active_.erase(it);
-    WebRequest& r = *owned->request;
-    CURLcode rc = msg->data.result;
-    curl_easy_getinfo(owned->easy, CURLINFO_RESPONSE_CODE, &r.status_);
-    if (owned->tooBig || rc == CURLE_FILESIZE_EXCEEDED) {
-      r.error_ = "the answer is larger than " + std::to_string(owned->maxBytes) + " bytes";
-      r.body_.clear();
-    } else if (rc != CURLE_OK) {
-      r.error_ = owned->errbuf[0] ? owned->errbuf : curl_easy_strerror(rc);
-      r.body_.clear();
-    } else if (r.status_ >= 400) {
-      r.error_ = "HTTP " + std::to_string(r.status_);
-      r.body_.clear();
-    }
-    curl_multi_remove_handle(m, owned->easy);
-    curl_easy_cleanup(owned->easy);
-    owned->easy = nullptr;
-    Finish(*owned);
+  if (!active_.empty()) transfers_->Perform();
+}
+
+void Web::Ended(Transfer& t, long status, bool tooLarge, const std::string& error) {
+  auto it = std::find_if(active_.begin(), active_.end(), [&](auto& p) { return p.get() == &t; });
+  if (it == active_.end()) return;
+  std::unique_ptr<Transfer> owned = std::move(*it);
+  active_.erase(it);
+  WebRequest& r = *owned->request;
+  r.status_ = status;
+  if (tooLarge) {
+    r.error_ = "the answer is larger than " + std::to_string(owned->maxBytes) + " bytes";
+    r.body_.clear();
+  } else if (!error.empty()) {
+    r.error_ = error;
+    r.body_.clear();
+  } else if (r.status_ >= 400) {
+    r.error_ = "HTTP " + std::to_string(r.status_);
+    r.body_.clear();
   }
+  Finish(*owned);
 }
 
 void Web::Finish(Transfer& t) {

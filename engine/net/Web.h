@@ -1,5 +1,6 @@
 // Asynchronous web requests: GET over http, https or file, run on libcurl's multi interface and driven once
-// per frame from the frame loop, so every completion runs on the main thread. Any other scheme, a malformed
+// per frame from the frame loop, so every completion runs on the main thread. libcurl comes in the web module
+// (libvelmora-net.so), opened on the first request: most runs make none. A missing module fails the request. Any other scheme, a malformed
 // address, a refused or slow connection, an answer over the size cap, a redirect to another scheme, too many
 // redirects or a certificate that does not check out ends the request with an error text; the completion runs
 // once either way and one line goes to the log. Certificate checks are always on.
@@ -16,6 +17,10 @@
 #include "engine/core/System.h"
 
 namespace engine {
+
+namespace net {
+class WebTransfers;
+}
 
 struct WebLimits {
   long connectTimeoutMs = 10'000;
@@ -84,11 +89,12 @@ class Web : public System {
 
  private:
   struct Transfer;
+  void Ended(Transfer& t, long status, bool tooLarge, const std::string& error);
   void Finish(Transfer& t);
-  void* multi_ = nullptr;
   WebLimits limits_;
   std::vector<std::unique_ptr<Transfer>> active_;
   std::vector<std::unique_ptr<Transfer>> failed_;  // refused before any transfer: completed next frame
+  std::unique_ptr<net::WebTransfers> transfers_;   // from the web module, made on the first request
 };
 
 // The parts of an address the module checks before it starts: lower-case scheme, or an error text.
@@ -96,7 +102,6 @@ struct WebUrlCheck {
   std::string scheme;
   std::string error;
 };
-WebUrlCheck CheckWebUrl(const std::string& url);
 
 // Form encoding of UTF-8 text: letters, digits and "-_.*" stay, a space becomes "+", every other byte %XX.
 std::string FormEscape(std::string_view text);

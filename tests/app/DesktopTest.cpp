@@ -1,5 +1,5 @@
 // The desktop side of the executable: the version, --mute, the install tree that `cmake --install` lays out,
-// and the window module the game opens only for a window.
+// and the window and web modules the game opens only for a window and for a request.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 
 #include "engine/image/Png.h"
 #include "tests/app/RunVelmora.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestWorld.h"
 
 using testing_support::TempDir;
@@ -93,6 +94,15 @@ TEST(Desktop, TheInstallTreeHoldsTheGameItsDesktopEntryAndItsIcon) {
   EXPECT_EQ(rc, 0) << run;
   std::ifstream module(prefix.File("lib/velmora/libvelmora-window.so"));
   EXPECT_TRUE(module.good()) << "the window module is installed";
+  // Its start-up report goes out through the web module in the same folder.
+  testing_support::LocalHttpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir reporting;
+  std::ofstream(reporting.File("KXSettings.xml"))
+      << "<KXSettings><statistics_server>" << server.Base() << "</statistics_server></KXSettings>";
+  run = Capture(exe + " --headless --frames 100000 --data-dir " + reporting.Path(), rc);
+  EXPECT_EQ(rc, 0) << run;
+  EXPECT_EQ(server.Requests().size(), 1u) << run;
   if (std::getenv("DISPLAY")) {
     run = Capture(exe + " --frames 2 --mute --data-dir " + data.Path(), rc);
     EXPECT_EQ(rc, 0) << run;

@@ -57,6 +57,25 @@ TEST(Network, AHeadlessRunSendsTheStartupReportToTheConfiguredServer) {
   ASSERT_EQ(server.Requests().size(), 1u);
 }
 
+// The game alone, without its web module beside it or an install tree: the report fails with one line saying
+// why, and the run goes on.
+TEST(Network, AGameWithoutItsWebModuleFailsTheReportAndRunsOn) {
+  LocalHttpServer server;
+  ASSERT_TRUE(server.Running()) << server.Error();
+  TempDir dir;
+  ServerSetting(dir, server.Base());
+  const std::string exe = dir.File("velmora");
+  std::string cmd = "cp " + std::string(VELMORA_EXE) + " " + exe;
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  cmd = exe + " --headless --frames 300 --data-dir " + dir.Path() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_TRUE(server.Requests().empty());
+  const std::string log = LogOf(dir);
+  EXPECT_NE(log.find("/start.php?... failed: the web module libvelmora-net.so is missing (looked in " + dir.Path()),
+            std::string::npos)
+      << log;
+}
+
 // The start-up behaviour sends the start-up report, and the resume report on a return after an hour.
 TEST(Network, StartUpAndAResumeAfterAnHourReportToTheServer) {
   LocalHttpServer server;
