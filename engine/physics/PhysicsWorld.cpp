@@ -77,6 +77,16 @@ void SortUnique(std::vector<std::uint64_t>& v) {
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
+// A pair test holds one collision algorithm and one contact manifold at a time, and gives them back before the
+// next: the library's default pools (4096 of each, about 3.6 MB, every page written when the world is made) are
+// far more than that. A pool that runs out falls back on the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  return info;
+}
+
 }  // namespace
 
 // The world watches the placement of every object that carries one of its colliders: a moved object queues its
@@ -180,7 +190,7 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher, ColliderTrees::
 
   // Declaration order is construction order: the collision world needs the others. The world serves the pair
   // tests only; its broadphase stays empty, the trees below hold the colliders.
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{SmallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
