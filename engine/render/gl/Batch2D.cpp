@@ -2,6 +2,8 @@
 // world's particles and trails (their vertices carry a depth), so the renderer links one program fewer.
 #include "engine/render/gl/Batch2D.h"
 
+#include <algorithm>
+
 #include "engine/render/gl/GlUtil.h"
 
 namespace engine::gl {
@@ -98,8 +100,15 @@ void Batch2D::Flush() {
   glUseProgram(program_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex2D)), verts_.data(),
-               GL_STREAM_DRAW);
+  // The buffer's storage is made once and grown only when a batch outgrows it; each flush writes just its own
+  // vertices, so the driver does not make (and keep for the frames in flight) a new store per flush.
+  const size_t bytes = verts_.size() * sizeof(Vertex2D);
+  if (bytes > capacity_) {
+    capacity_ = std::max<size_t>(capacity_ * 2, 64 * 1024);
+    while (capacity_ < bytes) capacity_ *= 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex_);
   glEnable(GL_BLEND);

@@ -38,6 +38,7 @@ class Batch2D {
   GLint uMvp_ = -1, uTex_ = -1;
   GLuint tex_ = 0;
   bool additive_ = false;
+  size_t capacity_ = 0;  // bytes of the vertex buffer's storage
   std::vector<Vertex2D> verts_;
 };
 
