@@ -21,23 +21,22 @@ namespace {
 const char* kMeshVs = R"(#version 330 core
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 layout(location=3) in vec4 aColor;
-uniform mat4 uModel; uniform mat4 uViewProj;
-out vec3 vN; out vec2 vUv; out vec4 vColor; out vec3 vWorld;
-void main(){ vec4 w=uModel*vec4(aPos,1.0); vWorld=w.xyz; vN=mat3(uModel)*aNormal; vUv=aUv; vColor=aColor;
+uniform mat4 uModel; uniform mat4 uViewProj; uniform vec3 uEye;
+out vec3 vN; out vec2 vUv; out vec4 vColor; out vec3 vView;
+void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vN=mat3(uModel)*aNormal; vUv=aUv; vColor=aColor;
   gl_Position=uViewProj*w; })";
 // Lit and unlit materials get programs of their own: the software rasteriser runs both sides of a branch on
 // a uniform, so one program with a switch would light every streak and every lit wall would pay for the test.
 const char* kMeshFsBody = R"(
-in vec3 vN; in vec2 vUv; in vec4 vColor; in vec3 vWorld;
+in vec3 vN; in vec2 vUv; in vec4 vColor; in vec3 vView;
 uniform vec4 uColor; uniform sampler2D uTex; uniform vec3 uLightDir; uniform vec3 uLightColor;
-uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uEye;
+uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogLine;
 out vec4 oColor;
 void main(){ vec4 base=texture(uTex,vUv)*uColor*vColor; vec3 c=base.rgb;
 #ifndef UNLIT
   vec3 n=normalize(vN); float d=max(dot(n,-uLightDir),0.0); c=base.rgb*(uAmbient+uLightColor*d);
 #endif
-  if(uFog==1){ float dist=length(vWorld-uEye);
-    float v=clamp((uFogRange.y-dist)/max(uFogRange.y-uFogRange.x,0.001),0.0,1.0); c=mix(uFogColor,c,v); }
+  if(uFog==1){ float v=clamp(length(vView)*uFogLine.x+uFogLine.y,0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
 GLuint MakeDisc() {
   const int n = 32;
@@ -81,7 +80,7 @@ bool WorldPainter::Init(std::string& error) {
     if (!p.id) return false;
     auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
-           U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogRange")};
+           U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine")};
   }
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
@@ -199,6 +198,9 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   Color lc = light ? light->GetColor() : Color::White();
   float li = light ? light->Intensity() : 1.f;
   Vec3 eye = cam.Object() ? cam.Object()->Position() : Vec3{};
+  // Fog visibility as a line in the distance, (end - d) / (end - start) = d * -k + end * k: a multiply per
+  // pixel instead of a division.
+  const float fogK = 1.f / std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
 
   for (const MeshProgram& p : meshPrograms_) {
     glUseProgram(p.id);
@@ -209,7 +211,7 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
     glUniform3f(p.u.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
     glUniform1i(p.u.fog, rs.fog ? 1 : 0);
     glUniform3f(p.u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform2f(p.u.fogRange, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform2f(p.u.fogLine, -fogK, rs.fogEndDistance * fogK);
     glUniform1i(p.u.tex, 0);
   }
   glEnable(GL_DEPTH_TEST);

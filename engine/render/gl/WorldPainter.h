@@ -57,7 +57,7 @@ class WorldPainter {
   struct MeshProgram {
     GLuint id = 0;
     struct {
-      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogRange;
+      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogLine;
     } u{};
   };
   MeshProgram meshPrograms_[2];  // lit, unlit
