@@ -161,6 +161,8 @@ float WorldPainter::DrawWorld(Engine& engine, int width, int height) {
   ++frame_;
   RenderWorld& rw = RenderWorld::Get();
   rw.Gather();
+  coveredBottom_ = coveredTop_ = 0;
+  if (canvases_) canvases_->CoveredRows(engine, width, height, coveredBottom_, coveredTop_);
   for (Camera* cam : Camera::AllCameras()) {
     DrawCamera(engine, *cam, width, height);
     // Each camera's correction covers what it drew, as an effect on that camera would.
@@ -176,7 +178,6 @@ float WorldPainter::DrawWorld(Engine& engine, int width, int height) {
 
 void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height) {
   (void)width;
-  (void)height;
   const int px = static_cast<int>(cam.PixelX()), py = static_cast<int>(cam.PixelY());
   const int pw = static_cast<int>(cam.PixelWidth()), ph = static_cast<int>(cam.PixelHeight());
   glViewport(px, py, pw, ph);
@@ -189,6 +190,9 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   } else if (cam.GetClearMode() == Camera::ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  // Rows the interface will cover with opaque pictures (a banner's strip) are left out of the drawing.
+  const int y0 = std::max(py, coveredBottom_), y1 = std::min(py + ph, height - coveredTop_);
+  if (y0 > py || y1 < py + ph) glScissor(px, y0, pw, std::max(0, y1 - y0));
   const Mat4 vp = cam.ViewProjectionMatrix();
   const RenderSettings& rs = RenderWorld::Get().Settings();
   const Light* light = RenderWorld::Get().MainLight();

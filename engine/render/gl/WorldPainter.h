@@ -67,6 +67,7 @@ class WorldPainter {
   std::vector<std::uint8_t> scratch_;
   std::int64_t frame_ = 0;
   int drawCalls_ = 0;
+  int coveredBottom_ = 0, coveredTop_ = 0;  // window rows the interface covers, this frame
   CanvasPainter* canvases_ = nullptr;
 };
 
