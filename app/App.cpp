@@ -142,13 +142,15 @@ int RunGame(const Options& o, std::string& out, std::string& err,
     backend = RecordFrames(std::move(backend), *record);
   }
   if (replay) backend = ReplayFrames(std::move(backend), *replay);
-  // A recorded or replayed run sets the wall clock; the process gets the system's back afterwards.
+  const bool frameClock = !record && !replay && cfg.seeded && o.command == Command::Autoplay;
+  if (frameClock) backend = FrameClock(std::move(backend));
+  // A recorded, replayed or seeded autoplay run sets the wall clock; the process gets the system's back afterwards.
   struct ClockBack {
     bool on;
     ~ClockBack() {
       if (on) engine::WallClock::Reset();
     }
-  } clockBack{record != nullptr || replay != nullptr};
+  } clockBack{record != nullptr || replay != nullptr || frameClock};
   engine::Engine e(cfg, std::move(backend));
   if (e.Store().GetState() == engine::KeyValueStore::State::Locked) {
     err += "velmora: " + e.Store().Problem() + "; try again when it has finished\n";

@@ -279,6 +279,15 @@ std::unique_ptr<engine::Backend> ReplayFrames(std::unique_ptr<engine::Backend> i
   return std::make_unique<FrameRecorder>(std::move(inner), nullptr, &r);
 }
 
+std::unique_ptr<engine::Backend> FrameClock(std::unique_ptr<engine::Backend> inner) {
+  Recording start;
+  // On a whole second: the save keeps times to the second, and a fraction would shift every tick of income.
+  start.clockStart = engine::WallClock::NowMillis() / 1000 * 1000;
+  start.utcOffset = engine::WallClock::LocalNow().utcOffsetMinutes;
+  StartClock(start);
+  return std::make_unique<FrameRecorder>(std::move(inner), nullptr, nullptr);
+}
+
 void RecordInput(engine::Engine& e, Recording& r) {
   e.InputData().SetRecorder([&r](std::int64_t frame, const engine::InputEvent& ev) { r.events.push_back({frame, ev}); });
   e.Dialog().SetRecorder([&r, &e](int id, int button) { r.answers.push_back({e.InputData().Frame(), id, button}); });

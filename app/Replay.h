@@ -58,6 +58,9 @@ bool RestoreStart(const Recording& r, const std::string& dataDir, std::string& e
 // Wraps the run's backend: records each frame's duration, or, replaying, gives the recorded ones.
 std::unique_ptr<engine::Backend> RecordFrames(std::unique_ptr<engine::Backend> inner, Recording& r);
 std::unique_ptr<engine::Backend> ReplayFrames(std::unique_ptr<engine::Backend> inner, const Recording& r);
+// A seeded autoplay run's clock, as a recorded run's: it starts at the run's start and moves by the frames'
+// durations, so that what the run sees of idle income depends on its seed, not on how fast the machine is.
+std::unique_ptr<engine::Backend> FrameClock(std::unique_ptr<engine::Backend> inner);
 
 // Records the engine's input events and dialog answers into `r`, from the next frame on.
 void RecordInput(engine::Engine& e, Recording& r);

@@ -2,6 +2,7 @@
 #include "scenes/Boot.h"
 
 #include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "framework/config/KXLang.h"
 #include "framework/platform/KXGlobalInitAI.h"
 #include "framework/platform/KXInterface.h"
@@ -10,8 +11,15 @@
 
 namespace scenes {
 
+namespace {
+constexpr float kCourseBucketLength = 16.f;
+}  // namespace
+
 bool Boot(engine::Engine& engine, const BootOptions& o, std::string& error) {
   RegisterAll(engine);
+  // The course runs along z; its pieces are 1 to 16 units long and hundreds apart, so most buckets of this
+  // length hold one piece or none, and a racer's look 200 units ahead reads a dozen of them.
+  engine.GetSystem<engine::PhysicsWorld>().SetCourseAxis(2, kCourseBucketLength);
   KXLang::RegisterPackagedTable(engine.Res());
   RegisterAdCanvases(engine.Res());
   // Chosen before anything asks for an ad. A process binds once: a later boot in the same process (the

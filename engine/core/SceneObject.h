@@ -167,6 +167,12 @@ class SceneObject {
   }
   PlacementWatcher* GetPlacementWatcher() const { return watcher_; }
   int PlacementWatchCookie() const { return watchCookie_; }
+  // Asks the memory for what reading this object's world placement touches, ahead of the read.
+  void Prefetch() const {
+    __builtin_prefetch(&transformStamp_);
+    __builtin_prefetch(&worldMatrix_);
+    __builtin_prefetch(&worldScale_);
+  }
   Vec3 TransformPoint(Vec3 p) const;
   Vec3 InverseTransformPoint(Vec3 p) const;
   Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }

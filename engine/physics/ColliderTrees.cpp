@@ -1,4 +1,4 @@
-// The collider trees: filing boxes, refitting the moving trees, rebuilding, and the ray's box test.
+// The collider trees: filing boxes, refitting, rebuilding.
 #include "engine/physics/ColliderTrees.h"
 
 namespace engine {
@@ -10,9 +10,8 @@ constexpr int kRebuildAfter = 16;
 constexpr int kBuildLeafSets = 8;
 }  // namespace
 
-ColliderTrees::ColliderTrees() {
+ColliderTrees::ColliderTrees(const BoxSource& source) : source_(source) {
   walk_.reserve(256);
-  pairWalk_.reserve(1024);
   refitOrder_.reserve(256);
 }
 
@@ -21,9 +20,12 @@ void ColliderTrees::Refit(int tree) {
   btDbvtNode* root = trees_[tree].m_root;
   refitOrder_.clear();
   if (root && root->isinternal()) refitOrder_.push_back(root);
+  else if (root) root->volume = source_.BoxOf(SlotOf(root));
   for (size_t i = 0; i < refitOrder_.size(); ++i)
-    for (btDbvtNode* c : refitOrder_[i]->childs)
+    for (btDbvtNode* c : refitOrder_[i]->childs) {
       if (c->isinternal()) refitOrder_.push_back(c);
+      else c->volume = source_.BoxOf(SlotOf(c));
+    }
   for (size_t i = refitOrder_.size(); i-- > 0;) {
     btDbvtNode* n = refitOrder_[i];
     Merge(n->childs[0]->volume, n->childs[1]->volume, n->volume);
@@ -31,17 +33,19 @@ void ColliderTrees::Refit(int tree) {
 }
 
 void ColliderTrees::Maintain() {
-  // Movers drift away from the neighbours they were filed with: each step one leaf of every moving tree is
-  // taken out and put back where it now belongs, in turn.
-  for (std::uint64_t t = filled_ & kMovingTrees; t; t &= t - 1) {
+  // Movers drift away from the neighbours they were filed with: each step one leaf of every tree that queries
+  // read is taken out and put back where it now belongs, in turn.
+  for (std::uint64_t t = filled_ & walked_; t; t &= t - 1) {
     Fresh(std::countr_zero(t));
     trees_[std::countr_zero(t)].optimizeIncremental(1);
   }
+  walked_ = 0;
   // Boxes filed one by one in course order would make a tree as deep as a list: once a tree has taken in a
   // good share of its boxes since it was last built, it is built anew from the top.
   for (std::uint64_t t = filled_; t; t &= t - 1) {
     const int i = std::countr_zero(t);
     if (filedSinceBuild_[i] > kRebuildAfter && 4 * filedSinceBuild_[i] > trees_[i].m_leaves) {
+      Fresh(i);
       trees_[i].optimizeTopDown(kBuildLeafSets);
       filedSinceBuild_[i] = 0;
     }

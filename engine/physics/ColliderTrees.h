@@ -1,7 +1,6 @@
-// The physics world's collider trees: bounding-volume trees of the colliders' boxes, two per layer (one for
-// the colliders whose box changed lately, small and cheap to refit, and one for the settled ones), with the
-// walks the world makes through them: the pairs of overlapping boxes between two trees, and one walker for
-// rays and box queries. A leaf holds the world's slot number of its collider.
+// The physics world's collider trees: bounding-volume trees of the boxes of the colliders whose box changed
+// lately (the movers), one per layer, small and cheap to refit, with one walker for rays and box queries. The
+// settled colliders lie in the course buckets instead. A leaf holds the world's slot number of its collider.
 #pragma once
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
@@ -19,17 +18,11 @@ namespace engine {
 
 class ColliderTrees {
  public:
-  static constexpr int kCount = 2 * Layers::kCount;
-  // Tree 2 l holds the settled colliders of layer l, tree 2 l + 1 the moving ones.
-  static int TreeOf(int layer, bool moving) { return 2 * std::clamp(layer, 0, Layers::kCount - 1) + (moving ? 1 : 0); }
-  static bool IsMovingTree(int tree) { return (tree & 1) != 0; }
-  static constexpr std::uint64_t kMovingTrees = 0xAAAAAAAAAAAAAAAAull;
-  // Both trees of every layer in the mask, as bits.
-  static std::uint64_t TreesOf(std::uint32_t mask) {
-    std::uint64_t t = 0;
-    for (; mask; mask &= mask - 1) t |= std::uint64_t{3} << (2 * std::countr_zero(mask));
-    return t;
-  }
+  static constexpr int kCount = Layers::kCount;
+  // Tree l holds the movers of layer l.
+  static int TreeOf(int layer) { return std::clamp(layer, 0, Layers::kCount - 1); }
+  // The trees of the layers in the mask, as bits.
+  static std::uint64_t TreesOf(std::uint32_t mask) { return mask; }
   static int SlotOf(const btDbvtNode* leaf) { return static_cast<int>(reinterpret_cast<std::intptr_t>(leaf->data)); }
   static Vec3 Centre(const btDbvtVolume& v) {
     const btVector3 c = v.Center();
@@ -40,19 +33,25 @@ class ColliderTrees {
   static bool RayMeetsVolume(Vec3 o, Vec3 inv, const btDbvtVolume& v, float maxT) {
     const btVector3& lo = v.Mins();
     const btVector3& hi = v.Maxs();
-    float t0 = 0, t1 = maxT;
-    for (int i = 0; i < 3; ++i) {
-      const float oi = shapes::Axis(o, i), ii = shapes::Axis(inv, i);
-      float a = (lo[i] - oi) * ii, b = (hi[i] - oi) * ii;
-      if (a > b) std::swap(a, b);
-      t0 = std::max(t0, a);
-      t1 = std::min(t1, b);
-      if (t0 > t1) return false;
-    }
-    return true;
+    return shapes::RayMeetsBox(o, inv, {lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}, maxT);
+  }
+  static shapes::Aabb BoxOf(const btDbvtVolume& v) {
+    const btVector3& lo = v.Mins();
+    const btVector3& hi = v.Maxs();
+    return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
   }
 
-  ColliderTrees();
+  // Where each leaf's current box is kept (the world's own record of its collider): a leaf whose collider moved
+  // takes its box from there when its tree is next brought up to date, so a move writes nothing into the tree.
+  class BoxSource {
+   public:
+    virtual btDbvtVolume BoxOf(int slot) const = 0;
+
+   protected:
+    ~BoxSource() = default;
+  };
+
+  explicit ColliderTrees(const BoxSource& source);
   // Files a box for the collider in `slot`; the leaf it gets.
   btDbvtNode* File(int slot, int tree, const btDbvtVolume& box) {
     btDbvtNode* leaf = trees_[tree].insert(box, reinterpret_cast<void*>(static_cast<std::intptr_t>(slot)));
@@ -65,22 +64,19 @@ class ColliderTrees {
     t.remove(leaf);
     if (!t.m_root) filled_ &= ~(std::uint64_t{1} << tree);
   }
-  // A leaf of a moving tree took a new box in place: the boxes above it are brought up to date once, before
+  // A leaf's collider took a new box: the leaves and the boxes above them are brought up to date once, before
   // the tree is next walked, far cheaper than taking each leaf out and putting it back.
   void MarkStale(int tree) { stale_[tree] = true; }
   void Fresh(int tree) {
     if (stale_[tree]) Refit(tree);
   }
-  // After a step: one leaf of every moving tree is put back where it now belongs, and a tree that took in a
+  // After a step: one leaf of every tree walked since the last step is put back where it now belongs (a tree
+  // no query reads needs no upkeep: its boxes are brought up to date when one does), and a tree that took in a
   // good share of its boxes since it was last built is built anew from the top.
   void Maintain();
   // The trees that hold a collider, as bits.
   std::uint64_t Filled() const { return filled_; }
 
-  // Calls `f` with the slots of every two colliders whose tree boxes overlap, one from each tree (each pair once
-  // when both are the same tree).
-  template <class F>
-  void OverlappingPairs(int treeA, int treeB, F&& f);
   // The one walk through the trees given as bits, each brought up to date first: `enter(volume)` decides
   // whether a node is worth going into, `visit(slot)` sees each leaf reached, and `firstChildFirst(c0, c1)`
   // whether a node's first child is walked before its second (else the second goes first).
@@ -89,64 +85,22 @@ class ColliderTrees {
 
  private:
   void Refit(int tree);
+  const BoxSource& source_;
   btDbvt trees_[kCount];
   std::uint64_t filled_ = 0;
+  std::uint64_t walked_ = 0;  // the trees walked since the last upkeep
   int filedSinceBuild_[kCount] = {};
   bool stale_[kCount] = {};
   std::vector<btDbvtNode*> refitOrder_;
   std::vector<const btDbvtNode*> walk_;
-  std::vector<std::pair<const btDbvtNode*, const btDbvtNode*>> pairWalk_;
 };
-
-template <class F>
-void ColliderTrees::OverlappingPairs(int treeA, int treeB, F&& f) {
-  // The leaf pairs reached are all those whose boxes overlap, whichever node of a pair is opened: so a pair is
-  // pushed only once its boxes are known to overlap, and of two inner nodes only the larger is opened, which
-  // costs two box tests where opening both would cost four.
-  auto size = [](const btDbvtNode* n) {
-    const btVector3 l = n->volume.Lengths();
-    return l.x() + l.y() + l.z();
-  };
-  pairWalk_.clear();
-  const btDbvtNode* ra = trees_[treeA].m_root;
-  const btDbvtNode* rb = trees_[treeB].m_root;
-  if (!ra || !rb) return;
-  if (ra == rb) {
-    if (ra->isinternal()) pairWalk_.emplace_back(ra, ra);
-  } else if (Intersect(ra->volume, rb->volume)) {
-    pairWalk_.emplace_back(ra, rb);
-  }
-  while (!pairWalk_.empty()) {
-    const auto [x, y] = pairWalk_.back();
-    pairWalk_.pop_back();
-    if (x == y) {
-      // An inner node against itself: each child against itself, and the two children against each other.
-      const btDbvtNode* c0 = x->childs[0];
-      const btDbvtNode* c1 = x->childs[1];
-      if (c0->isinternal()) pairWalk_.emplace_back(c0, c0);
-      if (c1->isinternal()) pairWalk_.emplace_back(c1, c1);
-      if (Intersect(c0->volume, c1->volume)) pairWalk_.emplace_back(c0, c1);
-      continue;
-    }
-    if (x->isleaf() && y->isleaf()) {
-      f(SlotOf(x), SlotOf(y));
-      continue;
-    }
-    if (y->isleaf() || (x->isinternal() && size(x) >= size(y))) {
-      for (const btDbvtNode* c : x->childs)
-        if (Intersect(c->volume, y->volume)) pairWalk_.emplace_back(c, y);
-    } else {
-      for (const btDbvtNode* c : y->childs)
-        if (Intersect(x->volume, c->volume)) pairWalk_.emplace_back(x, c);
-    }
-  }
-}
 
 template <class Enter, class Visit, class FirstChildFirst>
 void ColliderTrees::Walk(std::uint64_t trees, Enter&& enter, Visit&& visit, FirstChildFirst&& firstChildFirst) {
   for (std::uint64_t t = trees & filled_; t; t &= t - 1) {
     const int tree = std::countr_zero(t);
     Fresh(tree);
+    walked_ |= std::uint64_t{1} << tree;
     walk_.clear();
     walk_.push_back(trees_[tree].m_root);
     while (!walk_.empty()) {

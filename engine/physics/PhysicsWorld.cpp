@@ -1,8 +1,9 @@
-// The physics world on the collision library's bounding-volume trees and narrowphase (no dynamics). Each fixed
-// step it places the colliders that moved, tests the pairs that involve a moved collider, sweeps fast movers over
-// the distance they travelled, and reports the pairs that began to touch. Pairs of unmoved colliders keep their
-// previous state, so a course full of static pieces costs next to nothing per step. Each layer has a tree of its
-// own, so a ray walks only the layers its mask selects.
+// The physics world on the collision library's narrowphase (no dynamics). Each fixed step it places the
+// colliders that moved, tests the pairs that involve a moved collider, sweeps fast movers over the distance they
+// travelled, and reports the pairs that began to touch. Pairs of unmoved colliders keep their previous state, so
+// a course full of static pieces costs next to nothing per step. The colliders that stay put lie in buckets along
+// the course; those that moved lately in a bounding-volume tree per layer, so a ray walks only the layers its
+// mask selects.
 #include "engine/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
@@ -21,6 +22,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderTrees.h"
+#include "engine/physics/CourseBuckets.h"
 #include "engine/physics/ShapeQueries.h"
 
 namespace engine {
@@ -79,53 +81,63 @@ void SortUnique(std::vector<std::uint64_t>& v) {
 
 // The world watches the placement of every object that carries one of its colliders: a moved object queues its
 // colliders, and a query re-places only the queued ones instead of checking every collider of the course.
-struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
+struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher, ColliderTrees::BoxSource {
+  static constexpr std::uint64_t kNeverFound = ~std::uint64_t{0};
+
+  // What a step reads of every mover comes first, the rest after it.
   struct Proxy {
     ColliderBase* owner = nullptr;  // null: free slot
     Collider* c3 = nullptr;
     Collider2D* c2 = nullptr;
-    std::uint32_t gen = 0;
-    std::unique_ptr<btCollisionObject> obj;
-    std::unique_ptr<btConvexShape> shape;
-    Placement synced;         // the placement the shape was last built and placed from
+    SceneObject* watched = nullptr;  // the object whose placement this proxy follows
+    SceneObject* bodyRoot = nullptr;
+    btDbvtNode* leaf = nullptr;  // in the moving tree of its layer, trees[tree]
     const SceneObject* syncedObj = nullptr;
     std::uint64_t syncedVersion = 0;  // the object's transform version at that time
-    Placement step;           // the placement at the last fixed step
-    Vec3 center{};            // world centre of the shape as placed
-    Vec3 stepCenter{};        // world centre at the last fixed step: where a sweep starts
-    float minHalfWidth = 0;   // the shape's smallest half-width: movements below it need no sweep
+    std::uint64_t placedStep = 0;  // the step that last placed it
     bool fresh = true;        // added since the last step: nothing to sweep from
     bool shapeDirty = true;   // parameters changed: rebuild before the next placement
     bool changedSinceStep = true;
     bool moved = false;
     bool swept = false;       // moved far enough this step to be tested along its path
-    SceneObject* bodyRoot = nullptr;
-    // The hierarchy version bodyRoot was found at: while it stays, no parent on the way up changed.
-    std::uint64_t bodyRootAt = kNeverFound;
-    Quad quad{};
-    // The placed 3D shape in world terms, for exact ray tests.
-    Quat rotation{};
-    Vec3 halfExtents{};     // box
-    Vec3 coreExtents{};     // box: the half extents inside the rounding margin
-    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path of that step
-    btVector3 negExtent{0, 0, 0}, extent{0, 0, 0};  // the shape's box about its centre, as last turned
     bool padded = false;
-    btDbvtNode* leaf = nullptr;  // in trees[tree]
-    int tree = 0;
-    std::uint64_t placedStep = 0;  // the step that last placed it
     bool listed = false;         // in movingSlots
     bool relayered = false;      // its object changed layer since it was last placed
+    bool queued = false;             // in dirtySlots
+    bool touched = false;            // in touchedSlots
+    int tree = 0;
+    int filedLayer = 0;            // the layer it was filed under, moving or settled
+    btVector3 padLo{0, 0, 0}, padHi{0, 0, 0};  // the tree box last given: the path of that step
+    btVector3 negExtent{0, 0, 0}, extent{0, 0, 0};  // the shape's box about its centre, as last turned
+    Vec3 center{};            // world centre of the shape as placed
+    Vec3 stepCenter{};        // world centre at the last fixed step: where a sweep starts
+    float minHalfWidth = 0;   // the shape's smallest half-width: movements below it need no sweep
+    Placement synced;         // the placement the shape was last built and placed from
+    Placement step;           // the placement at the last fixed step
+    // The placed 3D shape in world terms, for exact ray tests.
+    Quat rotation{};
+    std::unique_ptr<btCollisionObject> obj;
+    std::unique_ptr<btConvexShape> shape;
+    std::uint32_t gen = 0;
+    // The hierarchy version bodyRoot was found at: while it stays, no parent on the way up changed.
+    std::uint64_t bodyRootAt = kNeverFound;
+    Vec3 halfExtents{};     // box
+    Vec3 coreExtents{};     // box: the half extents inside the rounding margin
+    CourseBuckets::Filing filing;  // where the settled one lies in the buckets
     std::uint64_t order = 0;     // when the shape object was made: pair tests take the older one first
     float radius = 0;       // sphere, capsule
     float halfSegment = 0;  // capsule: half the distance between its cap centres
     int axis = 1;           // capsule
-    SceneObject* watched = nullptr;  // the object whose placement this proxy follows
     int nextOnObject = -1;           // the next proxy on the same object (the object keeps the first)
-    bool queued = false;             // in dirtySlots
-    bool touched = false;            // in touchedSlots
+    // A collider on a child of an object that carries colliders too (a racer's bump boxes) is placed from that
+    // object's placement and its own local one: its leader, a proxy on the parent, queues it whenever the
+    // parent moves, so the child object's own world placement is never worked out for the physics.
+    int leader = -1;
+    int firstFollower = -1;
+    int nextFollower = -1;
+    Quad quad{};
   };
 
-  static constexpr std::uint64_t kNeverFound = ~std::uint64_t{0};
 
   struct Enter {
     int a, b;
@@ -172,13 +184,29 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
-  ColliderTrees trees;
+  ColliderTrees trees{*this};  // the colliders whose box changed lately, a tree per layer
+  CourseBuckets buckets;   // the settled ones, along the course
   std::vector<int> movingSlots;   // the colliders in a moving tree (and some that left it)
+  // A mover as the step's pairing reads it, copied out of its proxy and tree leaf.
   struct Mover {
-    float lo;  // the low end of its tree box along the course
+    int group;
     int slot;
+    bool moved;
+    const SceneObject* obj;   // pairs within one object or one body are never tested
+    const SceneObject* body;
+    shapes::Aabb box;
   };
-  std::vector<Mover> movers;
+  // The movers of one body (or a mover of none): the box around theirs, its ends along the course, and their
+  // range in `grouped`.
+  struct Group {
+    float lo, hi;
+    int begin, end;
+    bool moved;
+    const SceneObject* body;
+    shapes::Aabb box;
+  };
+  std::vector<Mover> movers, grouped;
+  std::vector<Group> groups;
   std::uint64_t steps = 0;
   std::uint64_t madeObjects = 0;
 
@@ -208,6 +236,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     dirtySlots.reserve(256);
     movingSlots.reserve(256);
     movers.reserve(256);
+    grouped.reserve(256);
+    groups.reserve(256);
     touchedSlots.reserve(256);
     // The pair lists swap every step, so each would grow twice at every new high; a race never comes near this.
     for (auto* v : {&prevOverlap, &prevTouch, &curOverlap, &curTouch, &sweptTouch, &entered}) v->reserve(1024);
@@ -358,56 +388,88 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     const bool fits = p.padded && !rebuild && lo.x() >= p.padLo.x() && lo.y() >= p.padLo.y() &&
                       lo.z() >= p.padLo.z() && hi.x() <= p.padHi.x() && hi.y() <= p.padHi.y() && hi.z() <= p.padHi.z();
     p.placedStep = steps;
-    if (fits && p.leaf) {
+    if (fits && (p.leaf || p.filing.Filed())) {
       // Every collider that moves is in a moving tree when the step pairs them up.
-      if (!ColliderTrees::IsMovingTree(p.tree)) Refile(p, p.tree + 1, p.leaf->volume);
+      if (!p.leaf) FileMoving(p, p.filedLayer, btDbvtVolume::FromMM(p.padLo, p.padHi));
       return;
     }
     p.padLo = lo;
     p.padHi = hi;
     p.padded = true;
-    btDbvtVolume box = btDbvtVolume::FromMM(p.padLo, p.padHi);
-    if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) {
-      p.leaf->volume = box;
+    // From the values at hand: a read back from the proxy just written would wait for the writes to land.
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    if (p.leaf) {
       trees.MarkStale(p.tree);
     } else {
-      Refile(p, ColliderTrees::TreeOf(p.c3->Object()->Layer(), true), box);
+      FileMoving(p, p.c3->Object()->Layer(), box);
     }
   }
 
-  void Refile(Proxy& p, int tree, btDbvtVolume box) {
-    Unfile(p);
-    File(p, tree, box);
+  int SlotOf(const Proxy& p) const { return static_cast<int>(&p - proxies.data()); }
+  btDbvtVolume BoxOf(int slot) const override {
+    const Proxy& p = proxies[static_cast<size_t>(slot)];
+    return btDbvtVolume::FromMM(p.padLo, p.padHi);
+  }
+  // The box it was last filed with (its tree leaf's, when it has one).
+  static shapes::Aabb PaddedBox(const Proxy& p) {
+    return {{p.padLo.x(), p.padLo.y(), p.padLo.z()}, {p.padHi.x(), p.padHi.y(), p.padHi.z()}};
   }
 
-  void File(Proxy& p, int tree, const btDbvtVolume& box) {
-    const int slot = static_cast<int>(&p - proxies.data());
-    p.leaf = trees.File(slot, tree, box);
-    p.tree = tree;
-    if (ColliderTrees::IsMovingTree(tree) && !p.listed) {
+  // Into the moving tree of `layer`, from wherever it was.
+  void FileMoving(Proxy& p, int layer, btDbvtVolume box) {
+    Unfile(p);
+    const int slot = SlotOf(p);
+    p.tree = ColliderTrees::TreeOf(layer);
+    p.filedLayer = layer;
+    p.leaf = trees.File(slot, p.tree, box);
+    if (!p.listed) {
       p.listed = true;
       movingSlots.push_back(slot);
     }
   }
 
-  void Unfile(Proxy& p) {
-    if (!p.leaf) return;
-    trees.Unfile(p.leaf, p.tree);
-    p.leaf = nullptr;
+  // Into the buckets, under `layer`, from wherever it was.
+  void FileSettled(Proxy& p, int layer, btDbvtVolume box) {
+    Unfile(p);
+    p.filedLayer = layer;
+    p.filing = buckets.File(SlotOf(p), Layers::Mask(layer), ColliderTrees::BoxOf(box));
   }
 
-  // Colliders whose box stayed as it was for a while go over to the settled tree of their layer.
+  void Unfile(Proxy& p) {
+    if (p.leaf) {
+      trees.Unfile(p.leaf, p.tree);
+      p.leaf = nullptr;
+    }
+    buckets.Unfile(SlotOf(p), p.filing);
+  }
+
+  // The buckets take a new layout: every settled collider is filed again.
+  void LayOutBuckets(int axis, float length) {
+    std::vector<int> settled;
+    for (Proxy& p : proxies)
+      if (p.owner && p.filing.Filed()) {
+        settled.push_back(SlotOf(p));
+        buckets.Unfile(SlotOf(p), p.filing);
+      }
+    buckets.Layout(axis, length);
+    for (int slot : settled) {
+      Proxy& p = proxies[static_cast<size_t>(slot)];
+      p.filing = buckets.File(slot, Layers::Mask(p.filedLayer), PaddedBox(p));
+    }
+  }
+
+  // Colliders whose box stayed as it was for a while go over to the buckets.
   void Settle() {
     size_t keep = 0;
     for (size_t i = 0; i < movingSlots.size(); ++i) {
       const int slot = movingSlots[i];
       Proxy& p = proxies[static_cast<size_t>(slot)];
-      if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) {
+      if (p.leaf) {
         if (steps - p.placedStep < kSettleSteps) {
           movingSlots[keep++] = slot;
           continue;
         }
-        Refile(p, p.tree - 1, p.leaf->volume);
+        FileSettled(p, p.filedLayer, btDbvtVolume::FromMM(p.padLo, p.padHi));
       }
       p.listed = false;
     }
@@ -505,15 +567,32 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     const SceneObject* o = p.owner->Object();
     if (p.relayered) {
       p.relayered = false;
-      const int tree = ColliderTrees::TreeOf(o->Layer(), ColliderTrees::IsMovingTree(p.tree));
-      if (p.leaf && tree != p.tree) Refile(p, tree, p.leaf->volume);
+      if (o->Layer() != p.filedLayer) {
+        if (p.leaf) FileMoving(p, o->Layer(), btDbvtVolume::FromMM(p.padLo, p.padHi));
+        else if (p.filing.Filed()) FileSettled(p, o->Layer(), btDbvtVolume::FromMM(p.padLo, p.padHi));
+      }
     }
-    // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
-    const std::uint64_t version = o->TransformVersion();
-    if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
-    p.syncedObj = o;
-    p.syncedVersion = version;
-    Placement now = PlacementOf(o);
+    Placement now;
+    if (p.leader >= 0 && o->Parent() == proxies[static_cast<size_t>(p.leader)].watched) {
+      // From the parent's placement and the object's own, by the very sums the object's world placement
+      // would take: the same figures, without working out the child's.
+      const SceneObject* parent = o->Parent();
+      now = {parent->WorldMatrix().MultiplyPoint(o->LocalPosition()), parent->Rotation() * o->LocalRotation(),
+             Vec3::Scale(o->LocalScale(), parent->LossyScale())};
+      p.syncedObj = nullptr;  // the version below was not kept up
+    } else {
+      if (p.leader >= 0) Unfollow(SlotOf(p));
+      // Unchanged transform version: nothing on the way to the root moved, so the placement is the same.
+      const std::uint64_t version = o->TransformVersion();
+      if (!p.shapeDirty && (p.obj || p.c2) && o == p.syncedObj && version == p.syncedVersion) return;
+      p.syncedObj = o;
+      p.syncedVersion = version;
+      now = PlacementOf(o);
+      // A 3D collider whose parent carries colliders follows one of them from here on.
+      const SceneObject* parent = o->Parent();
+      if (p.c3 && parent && parent->GetPlacementWatcher() == this)
+        Follow(SlotOf(p), parent->PlacementWatchCookie());
+    }
     if (!p.shapeDirty && now == p.synced && (p.obj || p.c2)) return;
     if (p.c3) Place3D(p, now, p.shapeDirty || !(now.scale == p.synced.scale));
     else Place2D(p, now);
@@ -557,6 +636,11 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     for (size_t i = 0; i < dirtySlots.size(); ++i) {
       const int slot = dirtySlots[i];
       Proxy& p = proxies[static_cast<size_t>(slot)];
+      // Placing one waits mostly on memory (its proxy, its object's placement): the next ones are asked for
+      // ahead, so that their reads overlap this one's work.
+      if (i + 2 < dirtySlots.size()) __builtin_prefetch(&proxies[static_cast<size_t>(dirtySlots[i + 2])]);
+      if (i + 1 < dirtySlots.size())
+        if (const SceneObject* next = proxies[static_cast<size_t>(dirtySlots[i + 1])].watched) next->Prefetch();
       if (!all && p.owner && (!p.c3 || (Layers::Mask(p.owner->Object()->Layer()) & mask) == 0)) {
         dirtySlots[keep++] = slot;
         continue;
@@ -570,7 +654,56 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
   }
 
   void PlacementChanged(SceneObject& o, int cookie) override {
-    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) Queue(s, o.Layer());
+    for (int s = cookie; s >= 0; s = proxies[static_cast<size_t>(s)].nextOnObject) {
+      Queue(s, o.Layer());
+      QueueFollowers(s);
+    }
+  }
+
+  // The followers of a queued leader, and theirs: their objects hear nothing of their parents' moves.
+  void QueueFollowers(int leader) {
+    for (int f = proxies[static_cast<size_t>(leader)].firstFollower; f >= 0;
+         f = proxies[static_cast<size_t>(f)].nextFollower) {
+      Queue(f, proxies[static_cast<size_t>(f)].watched->Layer());
+      QueueFollowers(f);
+    }
+  }
+
+  void Follow(int slot, int leader) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    Proxy& l = proxies[static_cast<size_t>(leader)];
+    p.leader = leader;
+    p.nextFollower = l.firstFollower;
+    l.firstFollower = slot;
+  }
+
+  void Unfollow(int slot) {
+    Proxy& p = proxies[static_cast<size_t>(slot)];
+    if (p.leader < 0) return;
+    for (int* link = &proxies[static_cast<size_t>(p.leader)].firstFollower; *link >= 0;
+         link = &proxies[static_cast<size_t>(*link)].nextFollower)
+      if (*link == slot) {
+        *link = p.nextFollower;
+        break;
+      }
+    p.leader = -1;
+    p.nextFollower = -1;
+  }
+
+  // A leader that goes lets its followers go too; each is placed anew, the usual way, and so hears of its
+  // parent's moves again.
+  void DropFollowers(int leader) {
+    Proxy& l = proxies[static_cast<size_t>(leader)];
+    for (int f = l.firstFollower; f >= 0;) {
+      Proxy& p = proxies[static_cast<size_t>(f)];
+      const int next = p.nextFollower;
+      p.leader = -1;
+      p.nextFollower = -1;
+      p.syncedObj = nullptr;
+      Queue(f, p.watched->Layer());
+      f = next;
+    }
+    l.firstFollower = -1;
   }
 
   // A queued collider is filed under its new layer when it is next placed, by a step or a ray on that layer.
@@ -649,6 +782,8 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     c->world_ = nullptr;
     c->slot_ = -1;
     if (slot < 0 || static_cast<size_t>(slot) >= proxies.size() || proxies[slot].owner != c) return;
+    DropFollowers(slot);
+    Unfollow(slot);
     Unwatch(slot);
     Proxy& p = proxies[slot];
     Unfile(p);
@@ -696,19 +831,12 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     for (std::uint64_t k : prevOverlap)
       if (!proxies[KeyFirst(k)].moved && !proxies[KeySecond(k)].moved) curOverlap.push_back(k);
 
-    // Every moved collider is in a moving tree: those against the settled trees and against each other give
-    // every pair that can have changed.
+    // Every moved collider is in a moving tree: those against the settled ones in the buckets and against each
+    // other give every pair that can have changed.
     auto test = [&](int a, int b) {
       if (proxies[static_cast<size_t>(a)].moved || proxies[static_cast<size_t>(b)].moved) TestPair(a, b);
     };
-    constexpr std::uint64_t kMoving = ColliderTrees::kMovingTrees;
-    for (std::uint64_t m = trees.Filled() & kMoving; m; m &= m - 1) trees.Fresh(std::countr_zero(m));
-    for (std::uint64_t m = trees.Filled() & kMoving; m; m &= m - 1) {
-      const int i = std::countr_zero(m);
-      for (std::uint64_t o = trees.Filled() & ~kMoving; o; o &= o - 1)
-        trees.OverlappingPairs(i, std::countr_zero(o), test);
-    }
-    PairMovers(test);
+    PairMoved(test);
 
     for (size_t i = 0; i < slots2D.size(); ++i)
       for (size_t j = i + 1; j < slots2D.size(); ++j) {
@@ -752,22 +880,79 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     Deliver();
   }
 
-  // The movers against each other, every two whose tree boxes overlap. They are few, and each racer's own
-  // colliders all overlap one another, so walking the moving trees against themselves opened many nodes for
-  // pairs that are never reported: sorted along the course and swept, they cost a box test per close pair.
+  // The movers against the settled colliders and against each other: every pair whose tree boxes overlap and
+  // of which one moved goes to `f`. A racer's colliders all move together and all overlap one another, so the
+  // movers are taken a body at a time: the box around a body's colliders asks the buckets once, and bodies sorted
+  // along the course are swept against each other; only where two such boxes overlap are their colliders'
+  // own boxes compared.
   template <class F>
-  void PairMovers(F&& f) {
+  void PairMoved(F&& f) {
     movers.clear();
+    groups.clear();
+    const int axis = buckets.Axis();
     for (int slot : movingSlots) {
       const Proxy& p = proxies[static_cast<size_t>(slot)];
-      if (p.leaf && ColliderTrees::IsMovingTree(p.tree)) movers.push_back({p.leaf->volume.Mins().z(), slot});
+      if (!p.leaf) continue;
+      // A body's colliders mostly come one after another.
+      int g = -1;
+      if (p.bodyRoot) {
+        if (!groups.empty() && groups.back().body == p.bodyRoot) g = static_cast<int>(groups.size()) - 1;
+        else
+          for (size_t i = 0; i < groups.size() && g < 0; ++i)
+            if (groups[i].body == p.bodyRoot) g = static_cast<int>(i);
+      }
+      // The leaf's box, as the proxy keeps it: the tree's node need not be read.
+      const shapes::Aabb v = PaddedBox(p);
+      if (g < 0) {
+        g = static_cast<int>(groups.size());
+        groups.push_back({shapes::Axis(v.lo, axis), shapes::Axis(v.hi, axis), 0, 0, false, p.bodyRoot, v});
+      } else {
+        Group& gr = groups[static_cast<size_t>(g)];
+        gr.box.lo = {std::min(gr.box.lo.x, v.lo.x), std::min(gr.box.lo.y, v.lo.y), std::min(gr.box.lo.z, v.lo.z)};
+        gr.box.hi = {std::max(gr.box.hi.x, v.hi.x), std::max(gr.box.hi.y, v.hi.y), std::max(gr.box.hi.z, v.hi.z)};
+        gr.lo = shapes::Axis(gr.box.lo, axis);
+        gr.hi = shapes::Axis(gr.box.hi, axis);
+      }
+      Group& gr = groups[static_cast<size_t>(g)];
+      ++gr.end;
+      gr.moved = gr.moved || p.moved;
+      movers.push_back({g, slot, p.moved, p.watched, p.bodyRoot, v});
     }
-    std::sort(movers.begin(), movers.end(), [](const Mover& a, const Mover& b) { return a.lo < b.lo; });
-    for (size_t i = 0; i < movers.size(); ++i) {
-      const btDbvtVolume& a = proxies[static_cast<size_t>(movers[i].slot)].leaf->volume;
-      const float hi = a.Maxs().z();
-      for (size_t j = i + 1; j < movers.size() && movers[j].lo <= hi; ++j)
-        if (Intersect(a, proxies[static_cast<size_t>(movers[j].slot)].leaf->volume)) f(movers[i].slot, movers[j].slot);
+    // Each group's movers side by side: `begin` and `end` become their range in `grouped`.
+    int at = 0;
+    for (Group& gr : groups) {
+      gr.begin = at;
+      at += gr.end;
+      gr.end = gr.begin;
+    }
+    grouped.resize(movers.size());
+    for (const Mover& m : movers) grouped[static_cast<size_t>(groups[static_cast<size_t>(m.group)].end++)] = m;
+
+    for (const Group& gr : groups) {
+      if (!gr.moved) continue;
+      buckets.Overlap(gr.box, Layers::kEverything, [&](int other, const shapes::Aabb& box) {
+        for (int i = gr.begin; i < gr.end; ++i) {
+          const Mover& m = grouped[static_cast<size_t>(i)];
+          if (m.moved && shapes::Overlaps(m.box, box)) f(m.slot, other);
+        }
+      });
+    }
+
+    std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.lo < b.lo; });
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const Group& ga = groups[i];
+      for (size_t j = i + 1; j < groups.size() && groups[j].lo <= ga.hi; ++j) {
+        const Group& gb = groups[j];
+        if ((!ga.moved && !gb.moved) || !shapes::Overlaps(ga.box, gb.box)) continue;
+        for (int x = ga.begin; x < ga.end; ++x)
+          for (int y = gb.begin; y < gb.end; ++y) {
+            const Mover& a = grouped[static_cast<size_t>(x)];
+            const Mover& b = grouped[static_cast<size_t>(y)];
+            // What the pair test would turn down at once: two that kept still, one object, one body.
+            if ((!a.moved && !b.moved) || a.obj == b.obj || (a.body && a.body == b.body)) continue;
+            if (shapes::Overlaps(a.box, b.box)) f(a.slot, b.slot);
+          }
+      }
     }
   }
 
@@ -850,24 +1035,26 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     // For the nearest hit the ray is cut a hair beyond the best hit so far, which prunes the rest of the walk;
     // a candidate tied with it still comes up and the exact comparison decides.
     float reach = length;
+    auto visit = [&](int slot) {
+      const Proxy& p = proxies[static_cast<size_t>(slot)];
+      // The broadphase holds the layer the collider had when last placed; a queued move to another layer waits.
+      if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) return;
+      ShapeHit h;
+      if (!RayShape(p, origin, dir, reach, h)) return;
+      const RayHit found{h.t, slot, h.normal};
+      if (all) {
+        rayHits.push_back(found);
+      } else if (rayHits.empty() || Before(found, rayHits[0])) {
+        if (rayHits.empty()) rayHits.push_back(found);
+        else rayHits[0] = found;
+        reach = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
+      }
+    };
+    // The settled pieces first, nearest bucket first: a hit there cuts the walk through the movers' trees.
+    buckets.Ray(origin, dir, inv, reach, mask, visit);
     trees.Walk(
         ColliderTrees::TreesOf(mask),
-        [&](const btDbvtVolume& v) { return ColliderTrees::RayMeetsVolume(origin, inv, v, reach); },
-        [&](int slot) {
-          const Proxy& p = proxies[static_cast<size_t>(slot)];
-          // The tree holds the layer the collider had when last placed; a queued move to another layer waits.
-          if (!p.c3 || (Layers::Mask(p.c3->Object()->Layer()) & mask) == 0) return;
-          ShapeHit h;
-          if (!RayShape(p, origin, dir, reach, h)) return;
-          const RayHit found{h.t, slot, h.normal};
-          if (all) {
-            rayHits.push_back(found);
-          } else if (rayHits.empty() || Before(found, rayHits[0])) {
-            if (rayHits.empty()) rayHits.push_back(found);
-            else rayHits[0] = found;
-            reach = std::min(length, h.t + kRayTieSlack * std::max(1.f, h.t));
-          }
-        },
+        [&](const btDbvtVolume& v) { return ColliderTrees::RayMeetsVolume(origin, inv, v, reach); }, visit,
         // The nearer child first, so that its hits cut the ray before the farther one is walked.
         [&](const btDbvtNode* c0, const btDbvtNode* c1) {
           return Vec3::Dot(dir, ColliderTrees::Centre(c0->volume)) < Vec3::Dot(dir, ColliderTrees::Centre(c1->volume));
@@ -879,12 +1066,13 @@ struct PhysicsWorld::Impl final : SceneObject::PlacementWatcher {
     out.clear();
     SyncQueued(mask);
     const btDbvtVolume box = btDbvtVolume::FromMM(ToBt(lo), ToBt(hi));
+    auto visit = [&](int slot) {
+      const Proxy& p = proxies[static_cast<size_t>(slot)];
+      if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out.push_back(p.c3);
+    };
+    buckets.Overlap(ColliderTrees::BoxOf(box), mask, [&](int slot, const shapes::Aabb&) { visit(slot); });
     trees.Walk(
-        ColliderTrees::TreesOf(mask), [&](const btDbvtVolume& v) { return Intersect(v, box); },
-        [&](int slot) {
-          const Proxy& p = proxies[static_cast<size_t>(slot)];
-          if (p.c3 && (Layers::Mask(p.c3->Object()->Layer()) & mask) != 0) out.push_back(p.c3);
-        },
+        ColliderTrees::TreesOf(mask), [&](const btDbvtVolume& v) { return Intersect(v, box); }, visit,
         [](const btDbvtNode*, const btDbvtNode*) { return false; });
   }
 
@@ -928,6 +1116,8 @@ void PhysicsWorld::OverlapBox(Vec3 lo, Vec3 hi, std::uint32_t layerMask, std::ve
 }
 
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+
+void PhysicsWorld::SetCourseAxis(int axis, float bucketLength) { impl_->LayOutBuckets(axis, bucketLength); }
 
 std::size_t PhysicsWorld::ColliderCount() const { return impl_->registered; }
 std::size_t PhysicsWorld::TouchingPairCount() const { return impl_->prevTouch.size(); }

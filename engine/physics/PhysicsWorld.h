@@ -50,6 +50,10 @@ class PhysicsWorld final : public System {
   void OverlapBox(Vec3 lo, Vec3 hi, std::uint32_t layerMask, std::vector<Collider*>& out);
   // Brings the placement of moved colliders up to date (queries do this themselves).
   void SyncTransforms();
+  // The world's long axis (0 x, 1 y, 2 z; z unless set) and the length of the buckets along it in which the
+  // colliders that stay put are kept: a course laid out along that axis is best served by buckets about as
+  // long as its pieces. Rays, box queries and the step's pairs all read those buckets.
+  void SetCourseAxis(int axis, float bucketLength);
 
   // Figures for tests and benchmarks.
   std::size_t ColliderCount() const;

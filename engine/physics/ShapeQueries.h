@@ -35,6 +35,29 @@ inline bool RayBox(Vec3 o, Vec3 d, Vec3 c, Quat q, Vec3 half, float maxT, ShapeH
 // A capsule is the set of points within r of the segment from c - a h to c + a h (a a unit axis).
 inline bool RayCapsule(Vec3 o, Vec3 d, Vec3 c, Vec3 a, float h, float r, float maxT, ShapeHit& hit);
 
+// A box along the world axes.
+struct Aabb {
+  Vec3 lo, hi;
+};
+inline bool Overlaps(const Aabb& a, const Aabb& b) {
+  return a.lo.x <= b.hi.x && a.hi.x >= b.lo.x && a.lo.y <= b.hi.y && a.hi.y >= b.lo.y && a.lo.z <= b.hi.z &&
+         a.hi.z >= b.lo.z;
+}
+// Whether the ray o + d t, 0 <= t <= maxT, passes through the box; `inv` holds 1 / d per axis. Asked at every
+// box a ray's walk reads: defined here, where the walks can inline it.
+inline bool RayMeetsBox(Vec3 o, Vec3 inv, Vec3 lo, Vec3 hi, float maxT) {
+  float t0 = 0, t1 = maxT;
+  for (int i = 0; i < 3; ++i) {
+    const float oi = Axis(o, i), ii = Axis(inv, i);
+    float a = (Axis(lo, i) - oi) * ii, b = (Axis(hi, i) - oi) * ii;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 // Clear-cut answers before the narrowphase. Shapes further apart (or deeper inside each other) than this need
 // no library query: it stands far above the library's own tolerances and the rounding of course coordinates.
 inline constexpr float kClearCut = 0.1f;

@@ -216,7 +216,7 @@ TEST(Autoplay, ACrashIsCollectedInLastPlace) {
     const long long place = Num(l, "place");
     EXPECT_EQ(place, Num(l, "ai_racers") + 1);
     EXPECT_EQ(Num(l, "coins_paid"), settle::PlaceReward(static_cast<int>(place - 1), 25));
-    balance += Num(l, "coins_paid");
+    balance += Num(l, "coins_paid") + Num(l, "idle_paid") + Num(l, "levelup_paid") - Num(l, "spent");
     EXPECT_EQ(Unquote(Field(l, "balance")), std::to_string(balance));
   }
 }

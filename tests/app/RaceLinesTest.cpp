@@ -47,3 +47,16 @@ TEST(RaceLines, TwentyRacesAtSeedsThreeAndSevenMatchTheCommittedCopies) {
     EXPECT_TRUE(r.out == want) << "first difference: " << FirstDifference(want, r.out);
   }
 }
+
+// A seeded run's wall clock moves with its frames: two races take seconds here but about a minute of game
+// time, so the second line collects idle income however fast or slow the machine is.
+TEST(RaceLines, ASeededRunsIdleIncomeFollowsItsFramesNotTheMachine) {
+  TempDir dir;
+  auto r = Velmora({"autoplay", "--races", "2", "--seed", "3", "--data-dir", dir.Path()});
+  ASSERT_EQ(r.rc, 0) << r.err;
+  const auto second = r.out.find("\"race\": 2,");
+  ASSERT_NE(second, std::string::npos) << r.out;
+  const auto idle = r.out.find("\"idle_paid\": ", second);
+  ASSERT_NE(idle, std::string::npos) << r.out;
+  EXPECT_GT(std::stoi(r.out.substr(idle + 13)), 0) << r.out;
+}

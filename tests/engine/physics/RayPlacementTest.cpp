@@ -1,6 +1,7 @@
 // Rays between physics steps see colliders where their objects are now: a collider re-places itself when its
 // own object, an ancestor or its parent changed, also with several colliders on one object, after some of
-// them leave, and after a collider's slot is reused by another object.
+// them leave, after a collider's slot is reused by another object, and when it is placed from a parent that
+// carries colliders too.
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -102,6 +103,87 @@ TEST_F(RayPlacementTest, AColliderPlacedByARayStillMovesInTheNextStep) {
   EXPECT_EQ(heard->enters, 1);
   w.Step(3);  // resting together: no second contact
   EXPECT_EQ(heard->enters, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A collider on a child of an object with colliders of its own (a racer's bump box) is placed from its parent:
+// it must follow every kind of move, also once the parent's collider goes, the child changes parents, or a
+// collider sits one level further down. Each move is checked by a ray, with and without a step in between.
+TEST_F(RayPlacementTest, AChildsColliderFollowsItsCollidingParentThroughEveryKindOfMove) {
+  for (bool stepBetween : {false, true}) {
+    SCOPED_TRACE(stepBetween ? "with steps" : "rays only");
+    SceneObject* racer = SceneObject::Create("Racer");
+    auto* ball = racer->AddBehaviour<SphereCollider>(1.f, Vec3{0, 50, 0});  // off the ray's line
+    SceneObject* bump = racer->AddChild("Bump");
+    bump->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+    bump->SetLocalPosition({0, 0, 10});
+    SceneObject* tip = bump->AddChild("Tip");
+    tip->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+    tip->SetLocalPosition({0, 0, 100});
+    auto step = [&] {
+      if (stepBetween) w.Step();
+    };
+    {
+      // Alone under its parent (nothing else reads the child's placement), the parent's collider going.
+      SceneObject* kart = SceneObject::Create("Kart");
+      auto* body = kart->AddBehaviour<SphereCollider>(1.f, Vec3{0, 50, 0});
+      SceneObject* nose = kart->AddChild("Nose");
+      nose->AddBehaviour<BoxCollider>(Vec3{2, 2, 2});
+      kart->SetPosition({0, 0, 700});
+      EXPECT_NEAR(Ahead({0, 0, 600}), 99, 1e-3);
+      step();
+      kart->SetPosition({0, 0, 650});
+      EXPECT_NEAR(Ahead({0, 0, 600}), 49, 1e-3);
+      body->SetEnabled(false);
+      step();
+      kart->SetPosition({0, 0, 620});
+      EXPECT_NEAR(Ahead({0, 0, 600}), 19, 1e-3);
+      step();
+      kart->SetPosition({0, 0, 610});
+      EXPECT_NEAR(Ahead({0, 0, 600}), 9, 1e-3);
+      Destroy(kart);
+      w.Step();
+    }
+    racer->SetPosition({0, 0, 40});
+    EXPECT_NEAR(Ahead(), 49, 1e-3);
+    EXPECT_NEAR(Ahead({0, 0, 60}), 89, 1e-3);  // the grandchild, past the child
+    step();
+    racer->SetPosition({0, 0, 20});  // the parent moves
+    EXPECT_NEAR(Ahead(), 29, 1e-3);
+    EXPECT_NEAR(Ahead({0, 0, 40}), 89, 1e-3);
+    step();
+    racer->SetEulerAngles({0, 180, 0});  // the parent turns: the child swings behind it
+    EXPECT_NEAR(Ahead({0, 0, -200}), 109, 1e-3);  // the grandchild, now at z = -90
+    EXPECT_NEAR(Ahead({0, 0, -50}), 59, 1e-3);    // the child, at z = 10
+    racer->SetEulerAngles({0, 0, 0});
+    step();
+    bump->SetLocalPosition({0, 0, 30});  // the child's own move
+    EXPECT_NEAR(Ahead(), 49, 1e-3);
+    step();
+    ball->SetEnabled(false);  // the parent's collider goes: the child still follows the parent
+    racer->SetPosition({0, 0, 60});
+    EXPECT_NEAR(Ahead(), 89, 1e-3);
+    step();
+    ball->SetEnabled(true);
+    racer->SetPosition({0, 0, 0});
+    EXPECT_NEAR(Ahead(), 29, 1e-3);
+    step();
+    SceneObject* other = SceneObject::Create("Other");
+    other->AddBehaviour<SphereCollider>(1.f, Vec3{0, 50, 0});
+    other->SetPosition({0, 0, 300});
+    bump->SetParent(other, false);  // the child changes parents
+    racer->SetPosition({0, 0, 500});
+    EXPECT_NEAR(Ahead(), 329, 1e-3);
+    step();
+    other->SetPosition({0, 0, 200});
+    EXPECT_NEAR(Ahead(), 229, 1e-3);
+    Destroy(racer);
+    Destroy(other);
+    w.Step();
+  }
 }
 
 }  // namespace
