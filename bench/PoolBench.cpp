@@ -31,7 +31,7 @@ std::unique_ptr<Engine> MakeEngine() {
   e->Start(err);
   auto clip = std::make_shared<AudioClip>();
   clip->sampleRate = 1000;
-  clip->samples.assign(50, 0.f);  // 0.05 s: the watch falls due within the run
+  clip->SetSamples(std::vector<float>(50, 0.f));  // 0.05 s: the watch falls due within the run
   e->Res().Add<AudioClip>("Music/CollisionMusic", clip);
   e->Res().AddTemplate("Guan", [](SceneObject& r) { r.AddChild("Wall"); });
   e->Res().AddTemplate("ZADead", [](SceneObject& r) {

@@ -34,7 +34,8 @@ struct EngineConfig {
   bool openStore = true;             // open prefs.sqlite in the data directory
   bool logToFile = true;
   // Nothing will ever show this run's world (a headless command-line run): effects keep no particles or
-  // trail points, which only a picture shows. Tests of the effects leave it off.
+  // trail points and head labels do not turn to the camera, which only a picture shows. Tests of the effects
+  // leave it off.
   bool unseen = false;
 };
 

@@ -58,7 +58,7 @@ Button* Btn(SceneObject* parent, const char* name, const char* caption, Vec2 pos
   SceneObject* o = Rect(parent, name, pos, size);
   o->AddBehaviour<ShowWith>()->other = lip->Object();
   auto* im = o->AddBehaviour<Image>();
-  im->sprite = art::Get().button;
+  SetPicture(im, art::Get().button);
   im->color = c;
   auto* b = o->AddBehaviour<Button>();
   b->onClick.AddListener(std::move(onClick));
@@ -146,7 +146,7 @@ void BuildMenu(SceneObject* canvas, GameKernel& k) {
       ->Object()->SetActive(false);
   SceneObject* nameBox = Rect(top, "NameField", {0, 120}, {380, 72});
   auto* nb = nameBox->AddBehaviour<Image>();
-  nb->sprite = a.pill;
+  SetPicture(nb, a.pill);
   nb->color = Color(1, 1, 1, 0.85f);
   auto* field = nameBox->AddBehaviour<InputField>();
   field->characterLimit = 12;
@@ -191,7 +191,7 @@ void BuildHud(SceneObject* canvas, GameKernel& k) {
   static const auto ctl = SlideController("RankinSlipe_in", "RankinSlipe_out", {0, 0}, {0, 400}, 0.5f);
   k.GameUI_anim = {top->AddBehaviour<Animator>(ctl)};
   const Captions& w = Words();
-  Pic(top, "Back", {0, 560}, {680, 150}, a.panel, Color(0.12f, 0.08f, 0.22f, 0.38f));
+  Pic(top, "Back", {0, 560}, {680, 150}, a.tile, Color(0.12f, 0.08f, 0.22f, 0.38f));
   // The course bar: start on the left (-296), finish on the right (282).
   Image* bar = Pic(top, "Bar", {0, 520}, {600, 16}, a.barBack, Color(1, 1, 1, 0.7f));
   Pic(bar->Object(), "Flag", {300, 0}, {36, 36}, a.star, Art::kGold);
@@ -229,7 +229,7 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
   const Captions& w = Words();
   Pic(dlg, "Shadow", {6, 28}, {560, 640}, a.panel, Color(0.05f, 0.02f, 0.1f, 0.35f));
   Pic(dlg, "Panel", {0, 40}, {560, 640}, a.panel, Color::White());
-  Pic(dlg, "Header", {0, 290}, {560, 130}, a.panel, Art::kAccent);
+  Pic(dlg, "Header", {0, 290}, {560, 130}, a.cap, Art::kAccent);
   Label(dlg, "Title", w.revive, {0, 290}, {500, 80}, 64, Color::White());
   // The progress caption in both arts and the percentage after it, placed by Language.
   SceneObject* slipe = Rect(dlg, "SlipeRow", {140, -156}, {0, 0});
@@ -262,7 +262,7 @@ void BuildRevive(SceneObject* canvas, GameKernel& k) {
 void BuildTestPanel(SceneObject* canvas) {
   SceneObject* cs = Fill(canvas, "Cs");
   SceneObject* speed = Rect(cs, "Speed", {0, -600}, {300, 70});  // below the menu controls
-  speed->AddBehaviour<Image>()->sprite = art::Get().pill;
+  SetPicture(speed->AddBehaviour<Image>(), art::Get().pill);
   auto* f = speed->AddBehaviour<InputField>();
   f->textComponent = Label(speed, "Text", "7.7", {0, 0}, {280, 64}, 36, Art::kInk);
   f->SetTextWithoutNotify("7.7");

@@ -53,17 +53,16 @@ using art::MakeSprite;
 // A gear: eight teeth round a ring with a hole.
 SpriteRef Gear() {
   static const SpriteRef s = [] {
-    auto tex = std::make_shared<Texture>();
-    tex->Resize(96, 96);
-    for (int y = 0; y < 96; ++y)
-      for (int x = 0; x < 96; ++x) {
-        const float dx = static_cast<float>(x) - 47.5f, dy = static_cast<float>(y) - 47.5f;
-        const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
-        const float outer = std::cos(8.f * a) > 0.2f ? 44.f : 34.f;
-        const float cover = std::min(std::clamp(outer - r, 0.f, 1.f), std::clamp(r - 14.f, 0.f, 1.f));
-        tex->SetPixel(x, y, Color(1, 1, 1, cover));
-      }
-    return MakeSprite("gear", tex);
+    return MakeSprite("gear", Texture::Painted(96, 96, [](Texture& t) {
+      for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) {
+          const float dx = static_cast<float>(x) - 47.5f, dy = static_cast<float>(y) - 47.5f;
+          const float r = std::sqrt(dx * dx + dy * dy), a = std::atan2(dy, dx);
+          const float outer = std::cos(8.f * a) > 0.2f ? 44.f : 34.f;
+          const float cover = std::min(std::clamp(outer - r, 0.f, 1.f), std::clamp(r - 14.f, 0.f, 1.f));
+          t.SetPixel(x, y, Color(1, 1, 1, cover));
+        }
+    }));
   }();
   return s;
 }
@@ -101,7 +100,7 @@ void BuildChoice(SceneObject* main, MoneyTime& mt) {
   dim->color = Color(0.1f, 0.05f, 0.2f, 0.6f);  // catches taps: the menu waits for a choice
   Pic(panel, "Shadow", {6, -12}, {580, 560}, a.panel, Color(0.05f, 0.02f, 0.1f, 0.35f));
   Pic(panel, "Panel", {0, 0}, {580, 560}, a.panel);
-  Pic(panel, "Header", {0, 215}, {580, 130}, a.panel, Art::kGold);
+  Pic(panel, "Header", {0, 215}, {580, 130}, a.cap, Art::kGold);
   Label(panel, "Title", w.choiceTitle, {0, 215}, {540, 80}, 44, Color::White());
   // The caption pair before the amount: Language shows one of them and moves the amount to fit it.
   SceneObject* row = Rect(panel, "AmountRow", {100, -156}, {0, 0});
@@ -137,7 +136,7 @@ MoneyTime* BuildIncome(SceneObject* setup, SceneObject* main) {
   // Left: the uncollected coins; the whole card collects.
   SceneObject* collect = Rect(income, "Collect", {-215, 0}, {250, 140});
   auto* cardIm = collect->AddBehaviour<Image>();
-  cardIm->sprite = a.panel;
+  SetPicture(cardIm, a.tile);
   cardIm->color = kCard;
   collect->AddBehaviour<Button>()->onClick.AddListener([m] { m->AddDayMoney(); });
   Label(collect, "Caption", w.income, {0, 48}, {230, 36}, 26, Color(Art::kInk.r, Art::kInk.g, Art::kInk.b, 0.75f));
@@ -152,7 +151,7 @@ MoneyTime* BuildIncome(SceneObject* setup, SceneObject* main) {
   // Right: the rate and the upgrade.
   SceneObject* up = Rect(income, "Upgrade", {215, 0}, {250, 140});
   auto* upIm = up->AddBehaviour<Image>();
-  upIm->sprite = a.panel;
+  SetPicture(upIm, a.tile);
   upIm->color = kCard;
   upIm->raycastTarget = false;
   mt->SecMoney_text = Label(up, "SecMoney", MoneyTime::RateText(1), {0, 46}, {230, 40}, 32, Art::kInk);
@@ -189,8 +188,8 @@ SetupCon* BuildSettings(SceneObject* main) {
   set->AddBehaviour<Animator>(ctl);
   Pic(set, "Shadow", {6, -12}, {560, 640}, a.panel, Color(0.05f, 0.02f, 0.1f, 0.35f));
   auto* panel = Rect(set, "Panel", {0, 0}, {560, 640})->AddBehaviour<Image>();
-  panel->sprite = a.panel;  // catches taps on the panel itself
-  Pic(set, "Header", {0, 255}, {560, 130}, a.panel, Art::kSky);
+  SetPicture(panel, a.panel);  // catches taps on the panel itself
+  Pic(set, "Header", {0, 255}, {560, 130}, a.cap, Art::kSky);
   Label(set, "Title", w.settings, {0, 255}, {500, 80}, 54, Color::White());
 
   // A switch row: the whole row presses; the off marker covers its "on" badge.

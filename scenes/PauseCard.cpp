@@ -31,7 +31,7 @@ void CardButton(SceneObject* parent, const char* name, const char* caption, Vec2
   SceneObject* o = Rect(parent, name, pos, size);
   o->AddBehaviour<ShowWith>()->other = lip->Object();
   auto* im = o->AddBehaviour<Image>();
-  im->sprite = art::Get().button;
+  SetPicture(im, art::Get().button);
   im->color = c;
   o->AddBehaviour<Button>()->onClick.AddListener(std::move(onClick));
   Label(o, "Text", caption, {0, 0}, size, 48, Color::White());
@@ -48,7 +48,7 @@ void BuildPauseCard(SceneObject* canvas, SceneObject* kernelObj) {
   Fill(card, "Dim")->AddBehaviour<Image>()->color = Color(0.1f, 0.05f, 0.2f, 0.55f);
   Pic(card, "Shadow", {6, 28}, {560, 520}, a.panel, Color(0.05f, 0.02f, 0.1f, 0.35f));
   Pic(card, "Panel", {0, 40}, {560, 520}, a.panel, Color::White());
-  Pic(card, "Header", {0, 230}, {560, 130}, a.panel, Art::kAccent);
+  Pic(card, "Header", {0, 230}, {560, 130}, a.cap, Art::kAccent);
   Label(card, "Title", cn ? "暂停" : "PAUSED", {0, 230}, {500, 80}, 64, Color::White());
   Label(card, "Hint", cn ? "P 键或手柄 Start 键继续" : "P or Start resumes", {0, 130}, {500, 50}, 32, Art::kInk);
   CardButton(card, "Resume", cn ? "继续" : "RESUME", {0, 20}, Art::kMint, [pause] { pause->Resume继续(); });

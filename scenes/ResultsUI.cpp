@@ -8,7 +8,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
-#include "engine/render/TextureGen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,20 +32,12 @@ Button* Btn(SceneObject* parent, const std::string& name, const std::string& cap
             Color c, std::function<void()> onClick, int fontSize = 40) {
   SceneObject* o = Rect(parent, name, pos, size);
   auto* im = o->AddBehaviour<Image>();
-  im->sprite = art::Get().button;
+  SetPicture(im, art::Get().button);
   im->color = c;
   auto* b = o->AddBehaviour<Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
   Label(o, "Text", caption, {0, 0}, size, fontSize, Color::White());
   return b;
-}
-
-SpriteRef Picture(const std::string& name, TextureRef tex) {
-  auto s = std::make_shared<Sprite>();
-  tex->name = name;
-  s->name = name;
-  s->texture = std::move(tex);
-  return s;
 }
 
 // The words of the results and the level-up panel in both arts, chosen once per scene load.
@@ -67,10 +58,11 @@ struct RowArt {
 const RowArt& Rows() {
   static const RowArt r = [] {
     RowArt a;
-    a.plain = Picture("rowPlain", TextureGen::RoundedRect(128, 40, 18, Color::RGB8(238, 232, 252), 1.2f));
-    a.own = Picture("rowOwn", TextureGen::RoundedRect(128, 40, 18, Color::RGB8(255, 210, 70), 1.2f));
-    a.notWin = Picture("rowNotWin", TextureGen::RoundedRect(128, 40, 18, Color::RGB8(120, 205, 255), 1.2f));
-    a.video = Picture("video", TextureGen::RoundedRect(40, 28, 6, Color::White(), 1.2f));
+    // Fully rounded ends on rows of any width.
+    a.plain = art::RoundedCard("rowPlain", 48, Color::RGB8(238, 232, 252));
+    a.own = art::RoundedCard("rowOwn", 48, Color::RGB8(255, 210, 70));
+    a.notWin = art::RoundedCard("rowNotWin", 48, Color::RGB8(120, 205, 255));
+    a.video = art::RoundedCard("video", 8);
     return a;
   }();
   return r;
@@ -122,7 +114,7 @@ SceneObject* Row(SceneObject* end, const std::string& name, const std::string& p
   const Art& a = art::Get();
   SceneObject* row = Rect(end, name, {0, y}, {580, 88});
   auto* im = row->AddBehaviour<Image>();
-  im->sprite = std::move(bg);
+  SetPicture(im, std::move(bg));
   im->raycastTarget = false;
   if (!place.empty()) Label(row, "No", place, {-250, 0}, {60, 80}, 42, Art::kInk);
   Pic(row, "Level", {-180, 0}, {64, 64}, a.badges[0]);
@@ -189,7 +181,7 @@ void BuildResults(SceneObject* canvas, GameKernel& k) {
     // The collect buttons carry lettered art, which Language picks (the win screen's and the lose screen's).
     const LetteredPair& art = std::string(g) == "ItemWin" ? Lettered().winButton : Lettered().loseButton;
     Button* one = Btn(grp, "One", "COLLECT", {-150, 0}, {260, 104}, Art::kMint, [&k] { k.AchieveMoney获取一倍金币(); });
-    one->Object()->GetBehaviour<Image>()->sprite = art.sprites[0];
+    SetPicture(one->Object()->GetBehaviour<Image>(), art.sprites[0]);
     one->Object()->FindChild("Text")->AddBehaviour<Lettering>()->source = one->Object()->GetBehaviour<Image>();
     Button* three =
         Btn(grp, "Three", "x3", {150, 0}, {260, 104}, Art::kAccent, [&k] { k.AchieveMoney获取三倍金币(); }, 52);

@@ -81,7 +81,7 @@ void BuildCell(SceneObject* grid, ShopKernel& shop, std::vector<SceneObject*>& t
   const Art& a = art::Get();
   SceneObject* cell = Rect(grid, "Skin" + std::to_string(skin), CellCentre(skin), {kCellW - 12, kCellH - 10});
   auto* im = cell->AddBehaviour<Image>();
-  im->sprite = a.panel;
+  SetPicture(im, a.tile);
   im->color = Color(1, 1, 1, 0.22f);
   // The buttons NotP, NotP1 ... NotP23 in order.
   using Op = void (ShopKernel::*)();
@@ -95,8 +95,8 @@ void BuildCell(SceneObject* grid, ShopKernel& shop, std::vector<SceneObject*>& t
   const Op op = kOps[skin];
   cell->AddBehaviour<Button>()->onClick.AddListener([k, op] { (k->*op)(); });
 
-  Image* notOk = Pic(cell, "NotOk", {0, 0}, {kCellW - 12, kCellH - 10}, a.panel, Color(1, 1, 1, 0.0f));
-  Image* okFrame = Pic(cell, "BuyOk", {0, 0}, {kCellW - 4, kCellH - 2}, a.panel, Color(Art::kGold.r, Art::kGold.g, Art::kGold.b, 0.45f));
+  Image* notOk = Pic(cell, "NotOk", {0, 0}, {kCellW - 12, kCellH - 10}, a.tile, Color(1, 1, 1, 0.0f));
+  Image* okFrame = Pic(cell, "BuyOk", {0, 0}, {kCellW - 4, kCellH - 2}, a.tile, Color(Art::kGold.r, Art::kGold.g, Art::kGold.b, 0.45f));
   Image* ok = Pic(okFrame->Object(), "Badge", {0, -50}, {120, 34}, a.pill, Art::kGold);
   Label(ok->Object(), "Text", Language::UseChinese() ? "使用中" : "IN USE", {0, 0}, {120, 34}, 22, Color::White());
   okFrame->Object()->SetActive(false);

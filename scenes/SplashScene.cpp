@@ -16,6 +16,7 @@
 #include "framework/ui/KXPosition.h"
 #include "framework/ui/KXScreenFit.h"
 #include "game/startup/VelmoraAI.h"
+#include "scenes/Art/Art.h"
 
 namespace scenes {
 
@@ -38,7 +39,7 @@ struct SplashArt {
 const SplashArt& Art() {
   static const SplashArt a{
       Picture("SplashSky", TextureGen::VerticalGradient(72, 128, Color::RGB8(255, 170, 205), Color::RGB8(120, 200, 255))),
-      Picture("SplashBar", TextureGen::RoundedRect(96, 24, 12.f, Color::White(), 1.5f))};
+      art::RoundedCard("SplashBar", 17)};
   return a;
 }
 
@@ -94,12 +95,13 @@ void BuildSplash(Scene& scene) {
   At(bar, 50, 18);
   auto* back = bar->AddBehaviour<Image>();
   back->sprite = a.bar;
+  back->type = ImageType::Sliced;
   back->color = Color(0.24f, 0.16f, 0.36f, 0.3f);
   SceneObject* fillObj = Place(bar, "Fill", {440, 34});
   auto* fill = fillObj->AddBehaviour<Image>();
   fill->sprite = a.bar;
   fill->color = Color::White();
-  fill->type = ImageType::Filled;
+  fill->type = ImageType::Sliced;  // filled from the left with the bar's rounded ends
   fill->fillMethod = FillMethod::Horizontal;
   fill->SetFillAmount(0);
   SceneObject* loading = Place(canvas, "Loading", {440, 50});

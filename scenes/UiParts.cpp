@@ -29,10 +29,16 @@ SceneObject* Fill(SceneObject* parent, const std::string& name) {
   return o;
 }
 
+void SetPicture(Image* im, SpriteRef sprite) {
+  if (sprite && !sprite->slice.Empty()) im->type = ImageType::Sliced;
+  else if (im->type == ImageType::Sliced) im->type = ImageType::Simple;
+  im->sprite = std::move(sprite);
+}
+
 Image* Pic(SceneObject* parent, const std::string& name, Vec2 pos, Vec2 size, SpriteRef sprite, Color c) {
   SceneObject* o = Rect(parent, name, pos, size);
   auto* im = o->AddBehaviour<Image>();
-  im->sprite = std::move(sprite);
+  SetPicture(im, std::move(sprite));
   im->color = c;
   im->raycastTarget = false;
   return im;
@@ -55,7 +61,7 @@ Button* PressButton(SceneObject* parent, const std::string& name, const std::str
   SceneObject* o = Rect(parent, name, pos, size);
   o->AddBehaviour<ShowWith>()->other = lip->Object();
   auto* im = o->AddBehaviour<Image>();
-  im->sprite = std::move(sprite);
+  SetPicture(im, std::move(sprite));
   im->color = c;
   auto* b = o->AddBehaviour<Button>();
   if (onClick) b->onClick.AddListener(std::move(onClick));
@@ -93,7 +99,7 @@ engine::UIRect* Rect(engine::SceneObject* o, engine::Vec2 anchorMin, engine::Vec
 
 engine::Image* AddImage(engine::SceneObject* o, engine::SpriteRef sprite, engine::Color tint) {
   auto* im = o->AddBehaviour<engine::Image>();
-  im->sprite = std::move(sprite);
+  SetPicture(im, std::move(sprite));
   im->color = tint;
   return im;
 }

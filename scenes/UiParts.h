@@ -20,6 +20,8 @@ namespace scenes::ui {
 engine::SceneObject* Rect(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size);
 // A rectangle stretched over its whole parent.
 engine::SceneObject* Fill(engine::SceneObject* parent, const std::string& name);
+// Shows `sprite` on `im`: sliced when the sprite has a frame (the rounded cards and buttons), simple otherwise.
+void SetPicture(engine::Image* im, engine::SpriteRef sprite);
 // A picture that lets taps through.
 engine::Image* Pic(engine::SceneObject* parent, const std::string& name, engine::Vec2 pos, engine::Vec2 size,
                    engine::SpriteRef sprite, engine::Color c = engine::Color::White());

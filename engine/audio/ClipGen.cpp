@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -41,19 +42,17 @@ size_t SampleCount(float seconds, int rate) {
   return static_cast<size_t>(std::llround(static_cast<double>(seconds) * rate));
 }
 
-AudioClipRef MakeClip(std::string name, int rate, std::vector<float> samples) {
-  auto c = std::make_shared<AudioClip>();
-  c->name = std::move(name);
-  c->sampleRate = rate;
-  c->channels = 1;
-  c->samples = std::move(samples);
-  return c;
+// A clip of `count` samples that `make` synthesises when first played or read; the arguments are checked
+// (and bad ones reported) when the clip is asked for, not then.
+AudioClipRef MakeClip(std::string name, int rate, size_t count, std::function<void(std::vector<float>&)> make) {
+  return AudioClip::MadeLater(std::move(name), rate, 1, count, std::move(make));
 }
 
 // Mono view of a clip at another rate, by linear interpolation.
 float SampleAt(const AudioClip& c, double seconds) {
   if (c.channels <= 0 || c.sampleRate <= 0) return 0.f;
-  size_t frames = c.samples.size() / static_cast<size_t>(c.channels);
+  const std::vector<float>& samples = c.Samples();
+  size_t frames = samples.size() / static_cast<size_t>(c.channels);
   double pos = seconds * c.sampleRate;
   if (pos < 0 || frames == 0) return 0.f;
   size_t i = static_cast<size_t>(pos);
@@ -62,7 +61,7 @@ float SampleAt(const AudioClip& c, double seconds) {
   auto mono = [&](size_t frame) {
     if (frame >= frames) return 0.f;
     float s = 0;
-    for (int ch = 0; ch < c.channels; ++ch) s += c.samples[frame * static_cast<size_t>(c.channels) + ch];
+    for (int ch = 0; ch < c.channels; ++ch) s += samples[frame * static_cast<size_t>(c.channels) + ch];
     return s / static_cast<float>(c.channels);
   };
   return static_cast<float>(mono(i) * (1 - f) + mono(i + 1) * f);
@@ -129,19 +128,19 @@ AudioClipRef ClipGen::Sweep(std::string name, Waveform w, float fromHz, float to
   fromHz = SafeFrequency(fromHz, rate, name);
   toHz = SafeFrequency(toHz, rate, name);
   volume = SafeVolume(volume);
-  std::vector<float> s(SampleCount(seconds, rate));
-  const size_t n = s.size();
-  const bool expo = fromHz > 0 && toHz > 0;
-  double phase = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-    double f = expo ? fromHz * std::pow(static_cast<double>(toHz) / fromHz, t) : fromHz + (toHz - fromHz) * t;
-    s[i] = volume * Wave(w, static_cast<float>(phase));
-    phase += f / rate;
-    phase -= std::floor(phase);
-  }
-  ApplyEnvelope(s, rate, env);
-  return MakeClip(std::move(name), rate, std::move(s));
+  return MakeClip(std::move(name), rate, SampleCount(seconds, rate), [=](std::vector<float>& s) {
+    const size_t n = s.size();
+    const bool expo = fromHz > 0 && toHz > 0;
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+      double t = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
+      double f = expo ? fromHz * std::pow(static_cast<double>(toHz) / fromHz, t) : fromHz + (toHz - fromHz) * t;
+      s[i] = volume * Wave(w, static_cast<float>(phase));
+      phase += f / rate;
+      phase -= std::floor(phase);
+    }
+    ApplyEnvelope(s, rate, env);
+  });
 }
 
 AudioClipRef ClipGen::Noise(std::string name, float seconds, float volume, Adsr env, float lowpass,
@@ -150,19 +149,19 @@ AudioClipRef ClipGen::Noise(std::string name, float seconds, float volume, Adsr 
   seconds = SafeSeconds(seconds, name);
   volume = SafeVolume(volume);
   float keep = std::isfinite(lowpass) ? std::clamp(lowpass, 0.f, 0.99f) : 0.f;
-  RandomSource rng(seed);
-  std::vector<float> s(SampleCount(seconds, rate));
-  float y = 0;
-  for (float& v : s) {
-    float x = rng.Range(-1.f, 1.f);
-    y = keep * y + (1.f - keep) * x;
-    v = y;
-  }
-  // Smoothing lowers the level: bring the peak back to the asked volume.
-  float p = ClipPeak(s);
-  if (p > 0) Scale(s, volume / p);
-  ApplyEnvelope(s, rate, env);
-  return MakeClip(std::move(name), rate, std::move(s));
+  return MakeClip(std::move(name), rate, SampleCount(seconds, rate), [=](std::vector<float>& s) {
+    RandomSource rng(seed);
+    float y = 0;
+    for (float& v : s) {
+      float x = rng.Range(-1.f, 1.f);
+      y = keep * y + (1.f - keep) * x;
+      v = y;
+    }
+    // Smoothing lowers the level: bring the peak back to the asked volume.
+    float p = ClipPeak(s);
+    if (p > 0) Scale(s, volume / p);
+    ApplyEnvelope(s, rate, env);
+  });
 }
 
 AudioClipRef ClipGen::Chord(std::string name, Waveform w, std::span<const float> frequencies, float seconds,
@@ -170,13 +169,12 @@ AudioClipRef ClipGen::Chord(std::string name, Waveform w, std::span<const float>
   int rate = SafeRate(sampleRate, name);
   seconds = SafeSeconds(seconds, name);
   volume = SafeVolume(volume);
-  std::vector<float> s(SampleCount(seconds, rate), 0.f);
-  if (frequencies.empty()) {
-    Log::Warning("ClipGen: chord \"" + name + "\" has no notes; the clip is silent");
-  } else {
-    const float each = volume / static_cast<float>(frequencies.size());
-    for (float f0 : frequencies) {
-      double f = SafeFrequency(f0, rate, name);
+  std::vector<double> freqs;
+  if (frequencies.empty()) Log::Warning("ClipGen: chord \"" + name + "\" has no notes; the clip is silent");
+  for (float f0 : frequencies) freqs.push_back(SafeFrequency(f0, rate, name));
+  const float each = freqs.empty() ? 0.f : volume / static_cast<float>(freqs.size());
+  return MakeClip(std::move(name), rate, SampleCount(seconds, rate), [=](std::vector<float>& s) {
+    for (double f : freqs) {
       double phase = 0;
       for (float& v : s) {
         v += each * Wave(w, static_cast<float>(phase));
@@ -184,60 +182,76 @@ AudioClipRef ClipGen::Chord(std::string name, Waveform w, std::span<const float>
         phase -= std::floor(phase);
       }
     }
-  }
-  ApplyEnvelope(s, rate, env);
-  return MakeClip(std::move(name), rate, std::move(s));
+    ApplyEnvelope(s, rate, env);
+  });
 }
 
 AudioClipRef ClipGen::Sequence(std::string name, Waveform w, std::span<const Note> notes, float volume, Adsr env,
                                int sampleRate) {
   int rate = SafeRate(sampleRate, name);
   volume = SafeVolume(volume);
-  std::vector<float> s;
-  double phase = 0;
+  struct Part {
+    size_t count;
+    float frequency, volume;
+  };
+  std::vector<Part> parts;
+  size_t total = 0;
   for (const Note& note : notes) {
     float secs = SafeSeconds(note.seconds, name);
     float f = SafeFrequency(note.frequency, rate, name);
-    std::vector<float> part(SampleCount(secs, rate), 0.f);
-    if (f > 0) {
-      float v = volume * SafeVolume(note.volume);
-      for (float& x : part) {
-        x = v * Wave(w, static_cast<float>(phase));
-        phase += static_cast<double>(f) / rate;
-        phase -= std::floor(phase);
-      }
-      ApplyEnvelope(part, rate, env);
-    }
-    s.insert(s.end(), part.begin(), part.end());
+    parts.push_back({SampleCount(secs, rate), f, volume * SafeVolume(note.volume)});
+    total += parts.back().count;
   }
-  return MakeClip(std::move(name), rate, std::move(s));
+  return MakeClip(std::move(name), rate, total, [=](std::vector<float>& s) {
+    double phase = 0;
+    size_t at = 0;
+    std::vector<float> part;
+    for (const Part& p : parts) {
+      if (p.frequency > 0) {
+        part.assign(p.count, 0.f);
+        for (float& x : part) {
+          x = p.volume * Wave(w, static_cast<float>(phase));
+          phase += static_cast<double>(p.frequency) / rate;
+          phase -= std::floor(phase);
+        }
+        ApplyEnvelope(part, rate, env);
+        std::copy(part.begin(), part.end(), s.begin() + static_cast<std::ptrdiff_t>(at));
+      }
+      at += p.count;
+    }
+  });
 }
 
 AudioClipRef ClipGen::Mix(std::string name, std::span<const Layer> layers, float headroomPeak, int sampleRate) {
   int rate = SafeRate(sampleRate, name);
   float peakLimit = std::isfinite(headroomPeak) ? std::clamp(headroomPeak, 0.f, 1.f) : 0.95f;
   double length = 0;
-  for (const Layer& l : layers)
-    if (l.clip) length = std::max(length, std::max(0.0, static_cast<double>(l.offset)) + l.clip->Length());
-  std::vector<float> s(SampleCount(static_cast<float>(length), rate), 0.f);
+  std::vector<Layer> kept;
   for (const Layer& l : layers) {
     if (!l.clip) {
       Log::Warning("ClipGen: mix \"" + name + "\" has an empty layer; it is left out");
       continue;
     }
-    const double offset = std::max(0.0, static_cast<double>(l.offset));
-    const float gain = std::isfinite(l.gain) ? l.gain : 0.f;
-    const size_t first = SampleCount(static_cast<float>(offset), rate);
-    const size_t count = SampleCount(l.clip->Length(), rate);
-    const bool sameRate = l.clip->sampleRate == rate && l.clip->channels == 1;
-    for (size_t i = 0; i < count && first + i < s.size(); ++i) {
-      float v = sameRate ? l.clip->samples[i] : SampleAt(*l.clip, static_cast<double>(i) / rate);
-      s[first + i] += gain * v;
-    }
+    length = std::max(length, std::max(0.0, static_cast<double>(l.offset)) + l.clip->Length());
+    kept.push_back(l);
   }
-  float p = ClipPeak(s);
-  if (p > 1.f || p > peakLimit * 1.0001f) Scale(s, peakLimit / p);
-  return MakeClip(std::move(name), rate, std::move(s));
+  return MakeClip(std::move(name), rate, SampleCount(static_cast<float>(length), rate),
+                  [rate, peakLimit, kept = std::move(kept)](std::vector<float>& s) {
+    for (const Layer& l : kept) {
+      const double offset = std::max(0.0, static_cast<double>(l.offset));
+      const float gain = std::isfinite(l.gain) ? l.gain : 0.f;
+      const size_t first = SampleCount(static_cast<float>(offset), rate);
+      const size_t count = SampleCount(l.clip->Length(), rate);
+      const bool sameRate = l.clip->sampleRate == rate && l.clip->channels == 1;
+      const std::vector<float>& in = l.clip->Samples();
+      for (size_t i = 0; i < count && first + i < s.size(); ++i) {
+        float v = sameRate ? in[i] : SampleAt(*l.clip, static_cast<double>(i) / rate);
+        s[first + i] += gain * v;
+      }
+    }
+    float p = ClipPeak(s);
+    if (p > 1.f || p > peakLimit * 1.0001f) Scale(s, peakLimit / p);
+  });
 }
 
 AudioClipRef ClipGen::Concat(std::string name, std::span<const AudioClipRef> clips, int sampleRate) {
@@ -252,11 +266,13 @@ AudioClipRef ClipGen::Concat(std::string name, std::span<const AudioClipRef> cli
 }
 
 void ClipGen::Normalize(AudioClip& clip, float peak) {
-  float p = ClipPeak(clip.samples);
   float target = std::isfinite(peak) ? std::clamp(peak, 0.f, 1.f) : 0.95f;
-  if (p > 0) Scale(clip.samples, target / p);
+  clip.ThenMake([target](std::vector<float>& s) {
+    float p = ClipPeak(s);
+    if (p > 0) Scale(s, target / p);
+  });
 }
 
-float ClipGen::Peak(const AudioClip& clip) { return ClipPeak(clip.samples); }
+float ClipGen::Peak(const AudioClip& clip) { return ClipPeak(clip.Samples()); }
 
 }  // namespace engine

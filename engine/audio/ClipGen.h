@@ -2,7 +2,9 @@
 // ADSR envelopes, and mixing with headroom. Every sound of the game is made here, so the repository holds no
 // audio files. Clips are mono float PCM at 22050 Hz unless asked otherwise (plenty for short effects, and
 // half the memory of 44.1 kHz). Every generator keeps its peak at or below 1; bad arguments (negative or
-// non-finite lengths and frequencies) give an empty or shortened clip and a warning, never a crash.
+// non-finite lengths and frequencies) give an empty or shortened clip and a warning, never a crash. A clip's
+// length is known at once; its samples are synthesised the first time it is played or read (a run without
+// sound synthesises none), Mix and Normalize included.
 #pragma once
 #include <cstdint>
 #include <span>

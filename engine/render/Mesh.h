@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessSerial.h"
 #include "engine/math/Math.h"
 #include "engine/render/Bounds.h"
 
@@ -30,6 +31,8 @@ class Mesh {
   size_t TriangleCount() const { return indices.size() / 3; }
   const Bounds& GetBounds() const { return bounds_; }
   std::uint32_t Version() const { return version_; }
+  // Unique in the process: tells a mesh made where a freed one lay from the old one.
+  std::uint64_t Serial() const { return serial_; }
 
   // Call after editing the arrays: recomputes the bounds and raises the version.
   void MarkChanged();
@@ -43,6 +46,7 @@ class Mesh {
  private:
   Bounds bounds_{};
   std::uint32_t version_ = 1;
+  std::uint64_t serial_ = NextProcessSerial();
 };
 using MeshRef = std::shared_ptr<Mesh>;
 using ConstMeshRef = std::shared_ptr<const Mesh>;

@@ -8,23 +8,22 @@
 namespace engine {
 
 namespace {
-TextureRef Make(int& w, int& h, const char* what) {
+// A texture of the clamped size whose pixels are colorAt(x, y), worked out when first used. The size is
+// checked (and a bad one reported) at once.
+template <class F>
+TextureRef Make(int& w, int& h, const char* what, F colorAt) {
   int cw = std::clamp(w, 1, TextureGen::kMaxSize), ch = std::clamp(h, 1, TextureGen::kMaxSize);
   if (cw != w || ch != h)
     Log::Warning(std::string("TextureGen: ") + what + " size " + std::to_string(w) + "x" + std::to_string(h) +
                  " clamped to " + std::to_string(cw) + "x" + std::to_string(ch));
   w = cw;
   h = ch;
-  auto t = std::make_shared<Texture>();
+  auto t = Texture::Painted(w, h, [colorAt = std::move(colorAt)](Texture& tex) {
+    for (int y = 0; y < tex.height; ++y)
+      for (int x = 0; x < tex.width; ++x) tex.SetPixel(x, y, colorAt(x, y));
+  });
   t->name = what;
-  t->Resize(w, h);
   return t;
-}
-
-template <class F>
-void Fill(Texture& t, F&& colorAt) {
-  for (int y = 0; y < t.height; ++y)
-    for (int x = 0; x < t.width; ++x) t.SetPixel(x, y, colorAt(x, y));
 }
 
 // The shape's colour with its alpha scaled by the coverage; transparent beyond the edge.
@@ -54,76 +53,63 @@ float TextureGen::Coverage(float d, float softness) {
 }
 
 TextureRef TextureGen::Solid(int w, int h, Color c) {
-  auto t = Make(w, h, "Solid");
-  Fill(*t, [&](int, int) { return c; });
-  return t;
+  return Make(w, h, "Solid", [c](int, int) { return c; });
 }
 
 TextureRef TextureGen::VerticalGradient(int w, int h, Color top, Color bottom) {
-  auto t = Make(w, h, "VerticalGradient");
-  Fill(*t, [&](int, int y) { return Color::Lerp(top, bottom, T(y, h)); });
-  return t;
+  const int rows = std::clamp(h, 1, kMaxSize);
+  return Make(w, h, "VerticalGradient", [=](int, int y) { return Color::Lerp(top, bottom, T(y, rows)); });
 }
 
 TextureRef TextureGen::HorizontalGradient(int w, int h, Color left, Color right) {
-  auto t = Make(w, h, "HorizontalGradient");
-  Fill(*t, [&](int x, int) { return Color::Lerp(left, right, T(x, w)); });
-  return t;
+  const int columns = std::clamp(w, 1, kMaxSize);
+  return Make(w, h, "HorizontalGradient", [=](int x, int) { return Color::Lerp(left, right, T(x, columns)); });
 }
 
 TextureRef TextureGen::Stripes(int w, int h, Color a, Color b, int stripe, bool vertical) {
-  auto t = Make(w, h, "Stripes");
   stripe = std::max(stripe, 1);
-  Fill(*t, [&](int x, int y) { return ((vertical ? x : y) / stripe) % 2 == 0 ? a : b; });
-  return t;
+  return Make(w, h, "Stripes", [=](int x, int y) { return ((vertical ? x : y) / stripe) % 2 == 0 ? a : b; });
 }
 
 TextureRef TextureGen::Checker(int w, int h, Color a, Color b, int cell) {
-  auto t = Make(w, h, "Checker");
   cell = std::max(cell, 1);
-  Fill(*t, [&](int x, int y) { return (x / cell + y / cell) % 2 == 0 ? a : b; });
-  return t;
+  return Make(w, h, "Checker", [=](int x, int y) { return (x / cell + y / cell) % 2 == 0 ? a : b; });
 }
 
 TextureRef TextureGen::Disc(int w, int h, float radius, Color c, float softness) {
-  auto t = Make(w, h, "Disc");
-  const float cx = w * 0.5f, cy = h * 0.5f;
-  Fill(*t, [&](int x, int y) {
+  const float cx = std::clamp(w, 1, kMaxSize) * 0.5f, cy = std::clamp(h, 1, kMaxSize) * 0.5f;
+  return Make(w, h, "Disc", [=](int x, int y) {
     float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
     return Covered(c, Coverage(std::sqrt(dx * dx + dy * dy) - radius, softness));
   });
-  return t;
 }
 
 TextureRef TextureGen::RoundedRect(int w, int h, float cornerRadius, Color c, float softness, float inset) {
-  auto t = Make(w, h, "RoundedRect");
-  const float hx = std::max(0.f, w * 0.5f - inset), hy = std::max(0.f, h * 0.5f - inset);
+  const int cw = std::clamp(w, 1, kMaxSize), ch = std::clamp(h, 1, kMaxSize);
+  const float hx = std::max(0.f, cw * 0.5f - inset), hy = std::max(0.f, ch * 0.5f - inset);
   const float r = std::clamp(cornerRadius, 0.f, std::min(hx, hy));
-  Fill(*t, [&](int x, int y) {
+  return Make(w, h, "RoundedRect", [=](int x, int y) {
     // Distance to a box shrunk by the corner radius, less the radius.
-    float qx = std::fabs(x + 0.5f - w * 0.5f) - (hx - r), qy = std::fabs(y + 0.5f - h * 0.5f) - (hy - r);
+    float qx = std::fabs(x + 0.5f - cw * 0.5f) - (hx - r), qy = std::fabs(y + 0.5f - ch * 0.5f) - (hy - r);
     float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
     float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
     return Covered(c, Coverage(d, softness));
   });
-  return t;
 }
 
 TextureRef TextureGen::Ring(int w, int h, float innerRadius, float outerRadius, Color c, float softness) {
-  auto t = Make(w, h, "Ring");
   if (innerRadius > outerRadius) std::swap(innerRadius, outerRadius);
   const float mid = (innerRadius + outerRadius) * 0.5f, half = (outerRadius - innerRadius) * 0.5f;
-  Fill(*t, [&](int x, int y) {
-    float dx = x + 0.5f - w * 0.5f, dy = y + 0.5f - h * 0.5f;
+  const float cx = std::clamp(w, 1, kMaxSize) * 0.5f, cy = std::clamp(h, 1, kMaxSize) * 0.5f;
+  return Make(w, h, "Ring", [=](int x, int y) {
+    float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
     return Covered(c, Coverage(std::fabs(std::sqrt(dx * dx + dy * dy) - mid) - half, softness));
   });
-  return t;
 }
 
 TextureRef TextureGen::Noise(int w, int h, std::uint32_t seed, Color a, Color b, float cell) {
-  auto t = Make(w, h, "Noise");
   if (!(cell >= 1.f)) cell = 1.f;
-  Fill(*t, [&](int x, int y) {
+  return Make(w, h, "Noise", [=](int x, int y) {
     float fx = static_cast<float>(x) / cell, fy = static_cast<float>(y) / cell;
     int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
     float tx = Smooth(fx - static_cast<float>(ix)), ty = Smooth(fy - static_cast<float>(iy));
@@ -131,7 +117,6 @@ TextureRef TextureGen::Noise(int w, int h, std::uint32_t seed, Color a, Color b,
     float bot = mathf::LerpUnclamped(Lattice(ix, iy + 1, seed), Lattice(ix + 1, iy + 1, seed), tx);
     return Color::Lerp(a, b, mathf::LerpUnclamped(top, bot, ty));
   });
-  return t;
 }
 
 }  // namespace engine

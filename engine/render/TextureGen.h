@@ -2,7 +2,7 @@
 // discs, rounded rectangles, rings and seeded value noise. Row 0 is the top row, as in Texture. Shapes are
 // centred in the texture and transparent outside; `softness` is the width in pixels of the edge over which
 // alpha falls from full to none (0: a hard edge, still sampled at pixel centres). Sizes outside 1..4096 are
-// clamped with a warning.
+// clamped with a warning. The pixels are worked out the first time the texture is drawn or read.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,42 +1,97 @@
 // The resource types that several facilities share: textures, sprites, fonts and sound clips, and the small
 // interfaces through which tweens and animation controllers reach colours and anchored positions.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/ProcessSerial.h"
 #include "engine/math/Math.h"
 
 namespace engine {
 
 // RGBA8 pixels, row 0 at the top. `version` rises on every change so that a renderer re-uploads only then.
+// A painted texture knows its size at once and draws its pixels the first time anyone draws, reads or writes
+// them: art that nothing shows (a headless run) costs neither the time nor the memory.
 struct Texture {
   std::string name;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 4
   std::uint32_t version = 1;
-  void Resize(int w, int h) {
+  // Unique in the process: a renderer that keys its copies by address tells a new texture made where a freed
+  // one lay from the old one (both start at version 1).
+  std::uint64_t serial = NextProcessSerial();
+
+  // A w x h texture, clear until `paint` draws on it (through SetPixel and friends) on first use.
+  static std::shared_ptr<Texture> Painted(int w, int h, std::function<void(Texture&)> paint) {
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->paint_ = std::move(paint);
+    return t;
+  }
+  // Whether the pixels exist yet (a painted texture before its first use has none).
+  bool HasPixels() const { return !paint_; }
+
+  // width * height * 4 bytes.
+  const std::vector<std::uint8_t>& Pixels() const {
+    Realise();
+    return pixels_;
+  }
+  void SetPixels(int w, int h, std::vector<std::uint8_t> px) {
+    paint_ = nullptr;
     width = w;
     height = h;
-    pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    pixels_ = std::move(px);
+    ++version;
+  }
+  void Resize(int w, int h) {
+    paint_ = nullptr;
+    width = w;
+    height = h;
+    pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     ++version;
   }
   void SetPixel(int x, int y, Color c) {
+    Realise();
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    auto* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    auto* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     p[0] = static_cast<std::uint8_t>(mathf::Clamp01(c.r) * 255.f + 0.5f);
     p[1] = static_cast<std::uint8_t>(mathf::Clamp01(c.g) * 255.f + 0.5f);
     p[2] = static_cast<std::uint8_t>(mathf::Clamp01(c.b) * 255.f + 0.5f);
     p[3] = static_cast<std::uint8_t>(mathf::Clamp01(c.a) * 255.f + 0.5f);
   }
   Color GetPixel(int x, int y) const {
+    Realise();
     if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
-    auto* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    auto* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
   }
+
+ private:
+  void Realise() const {
+    if (!paint_) return;
+    // Taken out first: the painter's own pixel calls find nothing left to paint. Textures are made on the
+    // engine's thread only, as the rest of the scene data is.
+    auto paint = std::move(paint_);
+    paint_ = nullptr;
+    auto& self = const_cast<Texture&>(*this);
+    self.pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    paint(self);
+  }
+
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::function<void(Texture&)> paint_;
 };
 using TextureRef = std::shared_ptr<Texture>;
+
+// A sliced picture's frame, in texture pixels in from each side of its rectangle.
+struct SliceFrame {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool Empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
 
 // A picture: a rectangle of a texture (the whole texture when rect is empty) with its pivot.
 struct Sprite {
@@ -46,6 +101,11 @@ struct Sprite {
   Vec2 pivot{0.5f, 0.5f};
   // Placed in a shared atlas texture with other pictures: its own source texture's size is not the atlas's.
   bool packed = false;
+  // Drawn sliced (ImageType::Sliced), the frame's corners keep their size however the picture is stretched,
+  // its sides stretch along their length and the middle both ways. `texelsPerUnit` is how many texture pixels
+  // make one canvas unit of the frame: above the screen's pixels per unit, a corner is never magnified.
+  SliceFrame slice;
+  float texelsPerUnit = 1;
   float Width() const { return w > 0 ? w : (texture ? static_cast<float>(texture->width) : 0.f); }
   float Height() const { return h > 0 ? h : (texture ? static_cast<float>(texture->height) : 0.f); }
 };
@@ -58,17 +118,67 @@ struct Font {
 };
 using FontRef = std::shared_ptr<Font>;
 
-// A sound: interleaved float PCM in [-1, 1].
+// A sound: interleaved float PCM in [-1, 1]. A made-later clip knows its length at once and makes its samples
+// the first time anyone plays or reads them, so sounds a run never plays cost nothing.
 struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   int channels = 1;
-  std::vector<float> samples;
+
+  // A clip of `count` samples that `make` fills (it gets them zeroed) on first use.
+  static std::shared_ptr<AudioClip> MadeLater(std::string name, int rate, int channels, size_t count,
+                                              std::function<void(std::vector<float>&)> make) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->sampleRate = rate;
+    c->channels = channels;
+    c->count_ = count;
+    c->make_ = std::move(make);
+    return c;
+  }
+  bool HasSamples() const { return !make_; }
+  // Runs `then` over the samples once they are made (at once when they are): a later step of the making.
+  void ThenMake(std::function<void(std::vector<float>&)> then) {
+    if (!make_) {
+      then(samples_);
+      return;
+    }
+    make_ = [first = std::move(make_), then = std::move(then)](std::vector<float>& s) {
+      first(s);
+      then(s);
+    };
+  }
+
+  const std::vector<float>& Samples() const {
+    Realise();
+    return samples_;
+  }
+  void SetSamples(std::vector<float> s) {
+    make_ = nullptr;
+    samples_ = std::move(s);
+    count_ = samples_.size();
+  }
+  // Samples over all channels, made or not.
+  size_t SampleCount() const { return make_ ? count_ : samples_.size(); }
   float Length() const {
     return sampleRate > 0 && channels > 0
-               ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate * channels)
+               ? static_cast<float>(SampleCount()) / static_cast<float>(sampleRate * channels)
                : 0.f;
   }
+
+ private:
+  void Realise() const {
+    if (!make_) return;
+    auto make = std::move(make_);
+    make_ = nullptr;
+    auto& self = const_cast<AudioClip&>(*this);
+    self.samples_.assign(count_, 0.f);
+    make(self.samples_);
+  }
+
+  mutable std::vector<float> samples_;
+  size_t count_ = 0;
+  mutable std::function<void(std::vector<float>&)> make_;
 };
 using AudioClipRef = std::shared_ptr<AudioClip>;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -445,27 +446,34 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
   return std::string(def);
 }
 
-static void Put(std::map<std::string, KeyValueStore::Value, std::less<>>& m, std::string_view key,
-                KeyValueStore::Value v) {
-  auto it = m.find(key);
-  if (it == m.end()) m.emplace(std::string(key), std::move(v));
-  else it->second = std::move(v);
+namespace {
+// The same type and the same value (floats bit for bit, so -0 and 0 differ and a NaN is a change).
+bool Same(const KeyValueStore::Value& a, const KeyValueStore::Value& b) {
+  if (a.index() != b.index()) return false;
+  if (auto* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
 }
+}  // namespace
 
-void KeyValueStore::SetInt(std::string_view key, std::int32_t v) {
-  Put(values_, key, v);
+// Stores the value and marks the key for the next flush, unless it already holds exactly that value: a write
+// that changes nothing costs the save no transaction (and the disk no sync).
+void KeyValueStore::Put(std::string_view key, Value v) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(v));
+  } else {
+    if (Same(it->second, v)) return;
+    it->second = std::move(v);
+  }
   if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
-void KeyValueStore::SetFloat(std::string_view key, float v) {
-  Put(values_, key, v);
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
-}
+void KeyValueStore::SetInt(std::string_view key, std::int32_t v) { Put(key, v); }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view v) {
-  Put(values_, key, std::string(v));
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
-}
+void KeyValueStore::SetFloat(std::string_view key, float v) { Put(key, v); }
+
+void KeyValueStore::SetString(std::string_view key, std::string_view v) { Put(key, std::string(v)); }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);

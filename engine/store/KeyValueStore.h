@@ -90,6 +90,7 @@ class KeyValueStore {
   bool ReadValues(std::string& why, int& rc);
   void OpenDamaged(const std::string& why);
   bool RestoreBackup();
+  void Put(std::string_view key, Value v);
   void MaybeBackup();
   void MoveAside(const std::string& why);
   void Checkpoint(bool truncate);

@@ -1,12 +1,17 @@
 // Images: a sprite drawn over the rectangle, tinted by the colour. A filled image shows only part of itself:
 // horizontally or vertically from one edge, or radially around its centre, by its fill amount (0..1). The
 // fill test and the visible geometry work in the rectangle's normalised space, so they hold at any size.
+// A sliced image draws its sprite's frame (Sprite::slice) at a fixed size in canvas units and stretches only
+// the sides and the middle, so rounded corners stay round and sharp on a card of any size or shape; a
+// sprite without a frame draws as a simple image. A sliced image also shows only part of itself when its fill
+// amount is below one and its fill method is horizontal or vertical (a progress bar with rounded ends); radial
+// fills are for filled images.
 #pragma once
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 // Fill origins by method: horizontal Left 0 / Right 1, vertical Bottom 0 / Top 1,
 // radial Bottom 0 / Right 1 / Top 2 / Left 3.
@@ -35,6 +40,8 @@ class Image : public Graphic {
   void BuildGeometry(UIMesh& out) const;
 
  private:
+  void BuildSliced(UIMesh& out, const Rect2& r) const;
+
   float fillAmount_ = 1;
 };
 

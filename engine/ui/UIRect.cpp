@@ -55,6 +55,9 @@ Vec2 UIRect::ParentAnchorReference() const {
 
 Vec2 UIRect::Size() const {
   if (Canvas* c = DrivingCanvas()) return c->CanvasSize();
+  // Both anchors at one point: the size is the size delta whatever the parent's, and the walk up to the
+  // canvas that asking the parent costs (every anchored move asks its parent for its size) is not needed.
+  if (anchorMin_ == anchorMax_) return sizeDelta_;
   return Mul(ParentSize(), anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
@@ -86,6 +89,10 @@ void UIRect::Reshaped() { ++gReshapes; }
 
 void UIRect::Push() {
   if (!Object() || DrivenByCanvas()) return;
+  PushUndriven();
+}
+
+void UIRect::PushUndriven() {
   Object()->MarkLaidOut();
   Vec2 local = anchoredPosition_ + ParentAnchorReference();
   Vec3 lp = Object()->LocalPosition();
@@ -116,7 +123,7 @@ Vec2 UIRect::LayoutUnder(Vec2 parentSize, Vec2 parentPivot, bool& changed) {
   }
   lastLocal_ = local;
   placed_ = true;
-  return Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
+  return anchorMin_ == anchorMax_ ? sizeDelta_ : Mul(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 Vec2 UIRect::AnchoredPosition() const {
@@ -158,9 +165,12 @@ void UIRect::SetSizeDelta(Vec2 v) {
   Push();
 }
 void UIRect::SetAnchoredPosition(Vec2 v) {
-  Pull();
+  // What Pull() would take over from the transform, the new position replaces at once: only Push() is left,
+  // with the question whether the canvas drives this rectangle asked once (markers and bars move this way
+  // every frame).
   anchoredPosition_ = v;
-  Push();
+  if (!Object() || DrivenByCanvas()) return;
+  PushUndriven();
 }
 void UIRect::SetOffsetMin(Vec2 v) {
   Reshaped();

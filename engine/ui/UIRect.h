@@ -87,6 +87,7 @@ class UIRect : public Behaviour, public AnchoredTarget {
   // Takes over a local position that someone else wrote since the rectangle last placed the transform.
   void Pull() const;
   void Push();
+  void PushUndriven();  // Push() for a rectangle that has an object and no canvas driving it
   bool DrivenByCanvas() const;
   // The layout pass's step, with the parent's size and pivot already known; returns the size. `changed` is set
   // when the step took over a moved transform or placed it anew.

@@ -99,10 +99,21 @@ UISystem::CanvasEntry::Settled UISystem::Now(const Canvas* c) {
   return n;
 }
 
+bool UISystem::StillSettled(const CanvasEntry& e) {
+  const CanvasEntry::Settled& s = e.settled;
+  if (!s.valid || s.hierarchy != SceneObject::HierarchyVersion() || s.moves != SceneObject::LaidOutMoves() ||
+      s.reshapes != UIRect::Reshapes() || s.destroyed != Behaviour::DestroyedCount() ||
+      s.screen != e.canvas->IsScreenSpace())
+    return false;
+  // A world-space canvas takes its size and pivot from its own rectangle, whose changes count as reshapes;
+  // a screen-space one from the screen and its scaler, which nothing counts.
+  return !s.screen || (e.canvas->CanvasSize() == s.size && e.canvas->CanvasPivot() == s.pivot);
+}
+
 void UISystem::PlaceRects() {
   placeOnly_ = true;
   for (auto& e : entries_) {
-    if (e.settled.valid && e.settled == Now(e.canvas)) {
+    if (StillSettled(e)) {
       e.items.clear();
       continue;
     }

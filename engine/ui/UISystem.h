@@ -77,10 +77,11 @@ class UISystem : public System {
       bool screen = false;
       std::uint64_t hierarchy = 0, moves = 0, reshapes = 0, destroyed = 0;
       Vec2 size{}, pivot{};
-      bool operator==(const Settled&) const = default;
     } settled;
   };
   static CanvasEntry::Settled Now(const Canvas* c);
+  // Whether what the canvas's last placement pass read all stays (the cheap comparisons first).
+  static bool StillSettled(const CanvasEntry& e);
   CanvasEntry* EntryOf(const Canvas* c);
   void Unsettle() {
     for (auto& e : entries_) e.settled.valid = false;

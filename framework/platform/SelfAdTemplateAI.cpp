@@ -73,9 +73,7 @@ void SelfAdTemplateAI::Show(const std::string& numid, const std::string& aJpgFil
     }
     auto tex = std::make_shared<engine::Texture>();
     tex->name = "SelfAdPicture";
-    tex->width = w;
-    tex->height = h;
-    tex->pixels = std::move(px);
+    tex->SetPixels(w, h, std::move(px));
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = "SelfAdPicture";
     sprite->texture = tex;

@@ -94,9 +94,12 @@ void GameKernel::Slipe排名系统() {
     } else if (Remembered(e.PlayerPart, c, "Player", false)) {
       e.Dis = c->Position().z;
     }
-    if (ai) {
+    // A rename or a label taken away shows in the hierarchy's version; a rank that stays needs no new text.
+    if (ai && (e.LabelledRank != i + 1 || e.LabelledAt != engine::SceneObject::HierarchyVersion())) {
       SetLabel(Remembered(e.RankLabel, c, "AI/Canvas/RanKing"), FormatInt(buf, static_cast<long long>(i + 1), "th"));
       SetLabel(Remembered(e.NameLabel, c, "AI/Canvas/name"), c->Name());
+      e.LabelledRank = i + 1;
+      e.LabelledAt = engine::SceneObject::HierarchyVersion();
     }
   }
   for (size_t i = 0; i + 1 < RanKing.size(); ++i) {
@@ -153,7 +156,7 @@ void GameKernel::Player_And_AI玩家与AI行程条的位置(float pos1, float po
     if (j < SlipNo.size() && SlipNo[j]) {
       place(SlipNo[j]->Object(), RanKing[i]->Dis);
       size_t pic = i == 0 ? 0 : 1;
-      if (pic < No1.size()) SlipNo[j]->sprite = No1[pic];
+      if (pic < No1.size() && SlipNo[j]->sprite != No1[pic]) SlipNo[j]->sprite = No1[pic];
     }
     ++j;
   }

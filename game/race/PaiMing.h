@@ -1,6 +1,7 @@
 // PaiMing: one entry of the race ranking, the racer's root object and its course position (world z) at the
 // last refresh. Entries are shared: the ranking list reorders them, the controller keeps the last one made.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,4 +27,8 @@ class PaiMing {
   // The racer's parts the ranking reads every frame: the moving part "AI" or the player's "Player", and the
   // labels and the crown, remembered while they stay where their paths say.
   Part Moving, PlayerPart, RankLabel, NameLabel, Crown;
+  // What the head labels were last given: the rank, at the hierarchy's version then. While both stay the
+  // labels still say it (their text and the racer's name are written here only), so they are not rewritten.
+  std::size_t LabelledRank = 0;
+  std::uint64_t LabelledAt = 0;
 };

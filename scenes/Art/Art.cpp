@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ using engine::SpriteRef;
 using engine::Texture;
 using engine::TextureGen;
 using engine::TextureRef;
+
+// The cards' corner radius in canvas units (their header bands share it at the top).
+constexpr float kPanelRadius = 80.f;
 
 MaterialRef Mat(std::string name, Color c, TextureRef tex = nullptr) {
   auto m = std::make_shared<Material>(std::move(name), c);
@@ -78,10 +82,16 @@ void PaintStar(Texture& t, Color c, float cx, float cy, float r) {
         static_cast<int>(std::ceil(cy + r + 2)));
 }
 
-TextureRef Blank(int w, int h) {
-  auto t = std::make_shared<Texture>();
-  t->Resize(w, h);
-  return t;
+// A w x h texture, clear until `paint` draws on it the first time it is drawn or read: a run that shows
+// nothing (headless) paints almost none of the art.
+TextureRef Painted(int w, int h, std::function<void(Texture&)> paint) {
+  return Texture::Painted(w, h, std::move(paint));
+}
+
+// What TextureGen::Solid makes, on a texture being painted.
+void FillSolid(Texture& t, Color c) {
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) t.SetPixel(x, y, c);
 }
 
 // Level badge L: a ringed medal in the tier colour with a star and one to five pips.
@@ -92,43 +102,46 @@ SpriteRef Badge(int level) {
   int pips = (level - 1) % 5 + 1;
   Color base = tiers[tier];
   Color dark = Color(base.r * 0.6f, base.g * 0.6f, base.b * 0.6f, 1);
-  auto t = Blank(64, 64);
-  PaintDisc(*t, dark, 32, 32, 30);
-  PaintDisc(*t, base, 32, 32, 25);
-  PaintStar(*t, Color::White(), 32, 27, 13);
-  for (int i = 0; i < pips; ++i) {
-    float px = 32.f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 8.f;
-    PaintDisc(*t, Color::White(), px, 49, 3);
-  }
-  return MakeSprite("Level" + std::to_string(level), t);
+  auto tex = Painted(64, 64, [=](Texture& t) {
+    PaintDisc(t, dark, 32, 32, 30);
+    PaintDisc(t, base, 32, 32, 25);
+    PaintStar(t, Color::White(), 32, 27, 13);
+    for (int i = 0; i < pips; ++i) {
+      float px = 32.f + (static_cast<float>(i) - static_cast<float>(pips - 1) * 0.5f) * 8.f;
+      PaintDisc(t, Color::White(), px, 49, 3);
+    }
+  });
+  return MakeSprite("Level" + std::to_string(level), tex);
 }
 
 SpriteRef Crown() {
-  auto t = Blank(64, 48);
-  Paint(*t, Art::kGold, [](float x, float y) {
-    if (y > 44 || y < 8) return 0.f;
-    if (y > 30) return (x > 8 && x < 56) ? 1.f : 0.f;
-    // three spikes
-    for (float cx : {12.f, 32.f, 52.f}) {
-      float half = (y - 8.f) / 22.f * 10.f;
-      if (std::fabs(x - cx) < half) return 1.f;
-    }
-    return 0.f;
+  auto tex = Painted(64, 48, [](Texture& t) {
+    Paint(t, Art::kGold, [](float x, float y) {
+      if (y > 44 || y < 8) return 0.f;
+      if (y > 30) return (x > 8 && x < 56) ? 1.f : 0.f;
+      // three spikes
+      for (float cx : {12.f, 32.f, 52.f}) {
+        float half = (y - 8.f) / 22.f * 10.f;
+        if (std::fabs(x - cx) < half) return 1.f;
+      }
+      return 0.f;
+    });
+    for (float cx : {12.f, 32.f, 52.f})
+      PaintDisc(t, Art::kGold, cx, 8, 4);
   });
-  for (float cx : {12.f, 32.f, 52.f})
-    PaintDisc(*t, Art::kGold, cx, 8, 4);
-  return MakeSprite("crown", t);
+  return MakeSprite("crown", tex);
 }
 
 SpriteRef Arrow(Color c) {
-  auto t = Blank(32, 40);
-  Paint(*t, c, [](float x, float y) {
-    if (y < 22) return DiscCov(x, y, 16, 13, 12);
-    float half = (38.f - y) / 16.f * 10.f;
-    return std::fabs(x - 16.f) < half ? 1.f : 0.f;
+  auto tex = Painted(32, 40, [c](Texture& t) {
+    Paint(t, c, [](float x, float y) {
+      if (y < 22) return DiscCov(x, y, 16, 13, 12);
+      float half = (38.f - y) / 16.f * 10.f;
+      return std::fabs(x - 16.f) < half ? 1.f : 0.f;
+    });
+    PaintDisc(t, Color::White(), 16, 13, 6);
   });
-  PaintDisc(*t, Color::White(), 16, 13, 6);
-  return MakeSprite("marker", t);
+  return MakeSprite("marker", tex);
 }
 
 Color Shade(Color c, float k) {
@@ -147,103 +160,105 @@ enum class Wall { Rings, Waves, Chevrons, Studs };
 
 TextureRef WallTexture(Wall kind, Color base, Color mark, Color line) {
   constexpr int kW = 64, kH = 64;
-  auto t = TextureGen::Solid(kW, kH, base);
-  switch (kind) {
-    case Wall::Rings:
-      Paint(*t, mark, [](float, float y) { return Band(y, 32, 14); });
-      Paint(*t, line, [](float, float y) { return Band(y - 22, 32, 2.5f); });
-      break;
-    case Wall::Waves:
-      Paint(*t, mark, [](float x, float y) {
-        return Band(y + x + 5.f * std::sin(x * 2.f * 3.14159265f / 32.f), 32, 12);
-      });
-      Paint(*t, line, [](float x, float y) { return Band(y + x - 16.f, 32, 2.f); });
-      break;
-    case Wall::Chevrons:
-      Paint(*t, mark, [](float x, float y) { return Band(y + std::fabs(x - 32.f), 32, 13); });
-      Paint(*t, line, [](float x, float y) { return Band(y + std::fabs(x - 32.f) - 20.f, 32, 2.5f); });
-      break;
-    case Wall::Studs: {
-      // A staggered grid of raised studs: each drops a soft shadow on the wall, is shaded like a dome
-      // (lighter than the wall, bright towards the upper left, darker at its foot) and carries a glint.
-      // Read the other way round (a dark disc, a spot off-centre) they look like holes.
-      const float kR = 8.5f;
-      std::vector<engine::Vec2> centres;
-      for (float cy : {0.f, 32.f, 64.f})
-        for (float cx : {0.f, 16.f, 32.f, 48.f, 64.f}) {
-          const bool odd = static_cast<int>(cy) % 64 == 32;
-          if (static_cast<int>(cx) % 32 == (odd ? 16 : 0)) centres.push_back({cx, cy});
-        }
-      auto nearest = [&](float x, float y, float ox, float oy) {
-        float d = 1e9f;
-        engine::Vec2 c{};
-        for (engine::Vec2 p : centres) {
-          float dd = std::hypot(x - p.x - ox, y - p.y - oy);
-          if (dd < d) d = dd, c = p;
-        }
-        return std::pair{d, c};
-      };
-      Paint(*t, Shade(base, 0.55f).WithAlpha(0.55f), [&](float x, float y) {
-        return std::clamp((kR + 2.5f - nearest(x, y, 1.5f, 2.5f).first) / 4.f, 0.f, 1.f);
-      });
-      const Color lit = Color::Lerp(base, line, 0.55f), foot = Shade(mark, 0.95f);
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-          auto [d, c] = nearest(fx, fy, 0, 0);
-          const float cov = TextureGen::Coverage(d - kR, 1.2f);
-          if (cov <= 0) continue;
-          const float k = std::clamp(std::hypot(fx - c.x + 3.f, fy - c.y + 3.f) / (kR + 4.f), 0.f, 1.f);
-          t->SetPixel(x, y, Color::Lerp(t->GetPixel(x, y), Color::Lerp(lit, foot, k * k), cov));
-        }
-      Paint(*t, Color::White().WithAlpha(0.85f), [&](float x, float y) {
-        return TextureGen::Coverage(nearest(x, y, -3.f, -3.5f).first - 2.2f, 1.5f);
-      });
-      break;
+  return Painted(kW, kH, [=](Texture& t) {
+    FillSolid(t, base);
+    switch (kind) {
+      case Wall::Rings:
+        Paint(t, mark, [](float, float y) { return Band(y, 32, 14); });
+        Paint(t, line, [](float, float y) { return Band(y - 22, 32, 2.5f); });
+        break;
+      case Wall::Waves:
+        Paint(t, mark, [](float x, float y) {
+          return Band(y + x + 5.f * std::sin(x * 2.f * 3.14159265f / 32.f), 32, 12);
+        });
+        Paint(t, line, [](float x, float y) { return Band(y + x - 16.f, 32, 2.f); });
+        break;
+      case Wall::Chevrons:
+        Paint(t, mark, [](float x, float y) { return Band(y + std::fabs(x - 32.f), 32, 13); });
+        Paint(t, line, [](float x, float y) { return Band(y + std::fabs(x - 32.f) - 20.f, 32, 2.5f); });
+        break;
+      case Wall::Studs: {
+        // A staggered grid of raised studs: each drops a soft shadow on the wall, is shaded like a dome
+        // (lighter than the wall, bright towards the upper left, darker at its foot) and carries a glint.
+        // Read the other way round (a dark disc, a spot off-centre) they look like holes.
+        const float kR = 8.5f;
+        std::vector<engine::Vec2> centres;
+        for (float cy : {0.f, 32.f, 64.f})
+          for (float cx : {0.f, 16.f, 32.f, 48.f, 64.f}) {
+            const bool odd = static_cast<int>(cy) % 64 == 32;
+            if (static_cast<int>(cx) % 32 == (odd ? 16 : 0)) centres.push_back({cx, cy});
+          }
+        auto nearest = [&](float x, float y, float ox, float oy) {
+          float d = 1e9f;
+          engine::Vec2 c{};
+          for (engine::Vec2 p : centres) {
+            float dd = std::hypot(x - p.x - ox, y - p.y - oy);
+            if (dd < d) d = dd, c = p;
+          }
+          return std::pair{d, c};
+        };
+        Paint(t, Shade(base, 0.55f).WithAlpha(0.55f), [&](float x, float y) {
+          return std::clamp((kR + 2.5f - nearest(x, y, 1.5f, 2.5f).first) / 4.f, 0.f, 1.f);
+        });
+        const Color lit = Color::Lerp(base, line, 0.55f), foot = Shade(mark, 0.95f);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+            auto [d, c] = nearest(fx, fy, 0, 0);
+            const float cov = TextureGen::Coverage(d - kR, 1.2f);
+            if (cov <= 0) continue;
+            const float k = std::clamp(std::hypot(fx - c.x + 3.f, fy - c.y + 3.f) / (kR + 4.f), 0.f, 1.f);
+            t.SetPixel(x, y, Color::Lerp(t.GetPixel(x, y), Color::Lerp(lit, foot, k * k), cov));
+          }
+        Paint(t, Color::White().WithAlpha(0.85f), [&](float x, float y) {
+          return TextureGen::Coverage(nearest(x, y, -3.f, -3.5f).first - 2.2f, 1.5f);
+        });
+        break;
+      }
     }
-  }
-  return t;
+  });
 }
 
 // Wind-tunnel streaks: long thin lines along the course on a clear sleeve, a few brighter than the rest.
 // `bold` makes the lines wider and brighter, for the surge's speed lines.
 TextureRef StreakTexture(Color c, std::uint32_t seed, bool bold = false) {
   constexpr int kW = 64, kH = 32;
-  auto t = Blank(kW, kH);
-  std::uint32_t s = seed * 2654435761u + 1;
-  auto next = [&s] {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return static_cast<float>(s % 1000) / 1000.f;
-  };
-  for (int i = 0; i < 9; ++i) {
-    float x0 = next() * kW, w = 0.5f + next() * 0.8f, a = 0.2f + next() * 0.45f;
-    if (bold) w += 0.8f, a = std::min(1.f, a + 0.35f);
-    float y0 = next() * kH, len = kH * (0.4f + next() * 0.5f);
-    Paint(*t, c.WithAlpha(a), [=](float x, float y) {
-      float dy = std::fmod(y - y0 + kH, static_cast<float>(kH));
-      if (dy > len) return 0.f;
-      float fade = std::min(dy, len - dy) / (len * 0.5f);
-      return TextureGen::Coverage(std::fabs(x - x0) - w * 0.5f, 1.f) * std::clamp(fade * 1.5f, 0.f, 1.f);
-    });
-  }
-  return t;
+  return Painted(kW, kH, [=](Texture& t) {
+    std::uint32_t s = seed * 2654435761u + 1;
+    auto next = [&s] {
+      s ^= s << 13;
+      s ^= s >> 17;
+      s ^= s << 5;
+      return static_cast<float>(s % 1000) / 1000.f;
+    };
+    for (int i = 0; i < 9; ++i) {
+      float x0 = next() * kW, w = 0.5f + next() * 0.8f, a = 0.2f + next() * 0.45f;
+      if (bold) w += 0.8f, a = std::min(1.f, a + 0.35f);
+      float y0 = next() * kH, len = kH * (0.4f + next() * 0.5f);
+      Paint(t, c.WithAlpha(a), [=](float x, float y) {
+        float dy = std::fmod(y - y0 + kH, static_cast<float>(kH));
+        if (dy > len) return 0.f;
+        float fade = std::min(dy, len - dy) / (len * 0.5f);
+        return TextureGen::Coverage(std::fabs(x - x0) - w * 0.5f, 1.f) * std::clamp(fade * 1.5f, 0.f, 1.f);
+      });
+    }
+  });
 }
 
 // A face of an obstacle: the full colour framed by a dark rim, with a soft lighter band at the top, so every
 // piece reads against a wall of any colour. Materials tint it with the race colour.
 TextureRef FaceTexture(float rim) {
   constexpr int kN = 32;
-  auto t = TextureGen::Solid(kN, kN, Color(rim, rim, rim, 1));
-  Paint(*t, Color::White(), [](float x, float y) {
-    float dx = std::max(std::fabs(x - 16.f) - 11.5f, 0.f), dy = std::max(std::fabs(y - 16.f) - 11.5f, 0.f);
-    return TextureGen::Coverage(std::hypot(dx, dy) - 1.5f, 1.2f);
+  return Painted(kN, kN, [rim](Texture& t) {
+    FillSolid(t, Color(rim, rim, rim, 1));
+    Paint(t, Color::White(), [](float x, float y) {
+      float dx = std::max(std::fabs(x - 16.f) - 11.5f, 0.f), dy = std::max(std::fabs(y - 16.f) - 11.5f, 0.f);
+      return TextureGen::Coverage(std::hypot(dx, dy) - 1.5f, 1.2f);
+    });
+    Paint(t, Color(1, 1, 1, 0.35f), [](float x, float y) {
+      return (std::fabs(x - 16.f) < 11 && y > 6 && y < 10) ? 1.f : 0.f;
+    });
   });
-  Paint(*t, Color(1, 1, 1, 0.35f), [](float x, float y) {
-    return (std::fabs(x - 16.f) < 11 && y > 6 && y < 10) ? 1.f : 0.f;
-  });
-  return t;
 }
 
 // A ball skin: six pattern families over the skin's two colours.
@@ -251,43 +266,44 @@ constexpr float kSkinTint = 0.72f;
 
 TextureRef SkinTexture(int skin, Color a, Color b) {
   constexpr int kW = 64, kH = 32;
-  auto t = TextureGen::Solid(kW, kH, a);
-  switch (skin % 6) {
-    case 0:  // two-tone halves with a white seam
-      Paint(*t, b, [](float x, float) { return x > 32 ? 1.f : 0.f; });
-      Paint(*t, Color::White(), [](float x, float) {
-        return std::max(Band(x - 31, 32, 2), 0.f);
-      });
-      break;
-    case 1:  // broad bands round the ball
-      Paint(*t, b, [](float, float y) { return Band(y - 11, 32, 10); });
-      break;
-    case 2:  // pinstripes from pole to pole
-      Paint(*t, b, [](float x, float) { return Band(x, 8, 2.5f); });
-      break;
-    case 3:  // polka dots
-      Paint(*t, b, [](float x, float y) {
-        float c = 0;
-        for (int i = 0; i < 4; ++i) {
-          float cx = 8.f + 16.f * static_cast<float>(i);
-          c = std::max({c, DiscCov(x, y, cx, 9, 4.5f), DiscCov(x, y, cx + 8.f, 23, 4.5f)});
-        }
-        return c;
-      });
-      break;
-    case 4:  // checks
-      Paint(*t, b, [](float x, float y) {
-        return (static_cast<int>(x / 8) + static_cast<int>(y / 8)) % 2 ? 1.f : 0.f;
-      });
-      break;
-    default:  // an equator band with a star on each side
-      Paint(*t, b, [](float, float y) { return std::fabs(y - 16.f) < 4.f ? 1.f : 0.f; });
-      Paint(*t, Color::White(), [](float x, float y) {
-        return std::max(StarCov(x, y, 16, 16, 7), StarCov(x, y, 48, 16, 7));
-      });
-      break;
-  }
-  return t;
+  return Painted(kW, kH, [=](Texture& t) {
+    FillSolid(t, a);
+    switch (skin % 6) {
+      case 0:  // two-tone halves with a white seam
+        Paint(t, b, [](float x, float) { return x > 32 ? 1.f : 0.f; });
+        Paint(t, Color::White(), [](float x, float) {
+          return std::max(Band(x - 31, 32, 2), 0.f);
+        });
+        break;
+      case 1:  // broad bands round the ball
+        Paint(t, b, [](float, float y) { return Band(y - 11, 32, 10); });
+        break;
+      case 2:  // pinstripes from pole to pole
+        Paint(t, b, [](float x, float) { return Band(x, 8, 2.5f); });
+        break;
+      case 3:  // polka dots
+        Paint(t, b, [](float x, float y) {
+          float c = 0;
+          for (int i = 0; i < 4; ++i) {
+            float cx = 8.f + 16.f * static_cast<float>(i);
+            c = std::max({c, DiscCov(x, y, cx, 9, 4.5f), DiscCov(x, y, cx + 8.f, 23, 4.5f)});
+          }
+          return c;
+        });
+        break;
+      case 4:  // checks
+        Paint(t, b, [](float x, float y) {
+          return (static_cast<int>(x / 8) + static_cast<int>(y / 8)) % 2 ? 1.f : 0.f;
+        });
+        break;
+      default:  // an equator band with a star on each side
+        Paint(t, b, [](float, float y) { return std::fabs(y - 16.f) < 4.f ? 1.f : 0.f; });
+        Paint(t, Color::White(), [](float x, float y) {
+          return std::max(StarCov(x, y, 16, 16, 7), StarCov(x, y, 48, 16, 7));
+        });
+        break;
+    }
+  });
 }
 
 Art Build() {
@@ -392,40 +408,34 @@ Art Build() {
   a.speedLines->SetTransparent(true);
   a.speedLines->SetUnlit(true);
 
-  // Interface pictures, drawn at about the size they are shown in a 450 x 800 window or larger, so that their
-  // edges stay crisp instead of a small picture's soft edge stretched over several pixels.
-  a.panel = MakeSprite("panel", TextureGen::RoundedRect(384, 384, 56, Color::White(), 1.5f));
-  a.button = MakeSprite("button", TextureGen::RoundedRect(384, 256, 120, Color::White(), 1.5f));
-  a.pill = MakeSprite("pill", TextureGen::RoundedRect(512, 128, 64, Color::White(), 1.5f));
+  // Interface pictures. The rounded rectangles are sliced: their corners keep one size in canvas units on
+  // every card, so they stay round and sharp at any window size and card shape.
+  a.panel = RoundedCard("panel", kPanelRadius);
+  a.cap = RoundedCard("cap", kPanelRadius, Color::White(), 24);
+  a.tile = RoundedCard("tile", 24);
+  a.button = RoundedCard("button", 64);
+  a.pill = RoundedCard("pill", 64);
   a.disc = MakeSprite("disc", TextureGen::Disc(256, 256, 120, Color::White(), 1.5f));
   a.ring = MakeSprite("ring", TextureGen::Ring(256, 256, 96, 120, Color::White(), 1.5f));
-  a.barBack = MakeSprite("barBack", TextureGen::RoundedRect(128, 24, 12, Color::White(), 1.2f));
+  a.barBack = RoundedCard("barBack", 16);
   a.barFill = MakeSprite("barFill", TextureGen::HorizontalGradient(128, 24, Color::RGB8(255, 220, 60),
                                                                    Color::RGB8(255, 120, 60)));
-  {
-    auto t = Blank(48, 48);
-    PaintDisc(*t, Color::RGB8(230, 150, 0), 24, 24, 22);
-    PaintDisc(*t, Art::kGold, 24, 24, 17);
-    PaintStar(*t, Color::RGB8(255, 240, 150), 24, 25, 10);
-    a.coin = MakeSprite("coin", t);
-  }
+  a.coin = MakeSprite("coin", Painted(48, 48, [](Texture& t) {
+    PaintDisc(t, Color::RGB8(230, 150, 0), 24, 24, 22);
+    PaintDisc(t, Art::kGold, 24, 24, 17);
+    PaintStar(t, Color::RGB8(255, 240, 150), 24, 25, 10);
+  }));
   a.markerAI = Arrow(Color::RGB8(255, 255, 255));
   a.markerLead = Arrow(Art::kGold);
   a.markerMe = Arrow(Art::kAccent);
   a.crownIcon = Crown();
-  {
-    auto t = Blank(48, 48);
-    PaintStar(*t, Color::White(), 24, 25, 22);
-    a.star = MakeSprite("star", t);
-  }
-  {
-    auto t = Blank(48, 48);
-    Paint(*t, Color::White(), [](float x, float y) {
+  a.star = MakeSprite("star", Painted(48, 48, [](Texture& t) { PaintStar(t, Color::White(), 24, 25, 22); }));
+  a.arrow = MakeSprite("arrow", Painted(48, 48, [](Texture& t) {
+    Paint(t, Color::White(), [](float x, float y) {
       float half = (44.f - y) / 40.f * 22.f;
       return (y > 4 && y < 44 && std::fabs(x - 24.f) < half) ? 1.f : 0.f;
     });
-    a.arrow = MakeSprite("arrow", t);
-  }
+  }));
   for (int L = 1; L <= kBadgeCount; ++L) a.badges.push_back(Badge(L));
   return a;
 }
@@ -442,6 +452,34 @@ SpriteRef MakeSprite(std::string name, TextureRef tex) {
   tex->name = name;
   s->name = std::move(name);
   s->texture = std::move(tex);
+  return s;
+}
+
+SpriteRef RoundedCard(std::string name, float radius, Color c, float bottomRadius) {
+  // The corners at kSliceTexelsPerUnit, a transparent margin for the soft edge and the texture's filtering,
+  // and a few texels of middle, which the image stretches.
+  constexpr float k = kSliceTexelsPerUnit, soft = 1.5f, margin = 2.f;
+  const float top = std::max(radius, 0.f) * k, bottom = (bottomRadius < 0 ? radius : bottomRadius) * k;
+  const float side = std::ceil(std::max(top, bottom) + margin);
+  const int size = static_cast<int>(side) * 2 + 8;
+  auto t = Painted(size, size, [=](Texture& tex) {
+    const float half = static_cast<float>(size) * 0.5f, box = half - margin;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        // Row 0 is the top: the upper half rounds by `top`, the lower by `bottom`. The distance to a box
+        // shrunk by the radius, less the radius.
+        const float r = y < size / 2 ? top : bottom;
+        const float qx = std::fabs(static_cast<float>(x) + 0.5f - half) - (box - r);
+        const float qy = std::fabs(static_cast<float>(y) + 0.5f - half) - (box - r);
+        const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
+        const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.f) - r;
+        tex.SetPixel(x, y, c.WithAlpha(c.a * TextureGen::Coverage(d, soft)));
+      }
+  });
+  auto s = MakeSprite(std::move(name), t);
+  // The frame no deeper than each corner, so that a band no taller than the top and bottom corners keeps them.
+  s->slice = {side, std::ceil(bottom + margin), side, std::ceil(top + margin)};
+  s->texelsPerUnit = k;
   return s;
 }
 

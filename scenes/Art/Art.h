@@ -1,6 +1,7 @@
 // The game's procedural art: the palette, the shared materials (obstacle colours, tunnel sceneries, ball
 // skins), the interface pictures (panels, buttons, markers, crown) and the level badges. Everything is drawn
-// in code once per process on first use and shared by every scene build afterwards.
+// in code once per process and shared by every scene build afterwards; each picture's pixels are drawn the
+// first time it is drawn or read, so a headless run draws none.
 #pragma once
 #include <array>
 #include <string>
@@ -39,9 +40,11 @@ struct Art {
   engine::MaterialRef pickup, pickupGlow, pickupRing, finish, finishStripe, confetti, crown, crownPearl, crownGem,
       windStreak, gateStripe, surgeGlow, speedLines;
 
-  // Interface pictures, white unless noted so an image's colour tints them.
-  engine::SpriteRef panel, button, pill, disc, ring, barBack, barFill, coin, markerAI, markerLead, markerMe,
-      crownIcon, star, arrow;
+  // Interface pictures, white unless noted so an image's colour tints them. The rounded rectangles are
+  // sliced (see RoundedCard): panel for the cards, cap for a card's header band (the card's top corners over
+  // small bottom ones), tile for small cards and the shop's cells, button, pill and barBack fully rounded.
+  engine::SpriteRef panel, cap, tile, button, pill, disc, ring, barBack, barFill, coin, markerAI, markerLead,
+      markerMe, crownIcon, star, arrow;
   std::vector<engine::SpriteRef> badges;  // kBadgeCount, badge of level L at L - 1
 
   // Colours of the interface.
@@ -57,5 +60,14 @@ const Art& Get();
 
 // A sprite over the whole of `tex`, both named `name`.
 engine::SpriteRef MakeSprite(std::string name, engine::TextureRef tex);
+
+// Texture pixels per canvas unit of the sliced pictures' corners: at least the screen's pixels per unit up to
+// a 1440 x 2560 phone (2) or a 3840 x 2160 desktop (1.7), so a corner is drawn down from its texture there.
+inline constexpr float kSliceTexelsPerUnit = 2.f;
+// A rounded rectangle to draw sliced (engine::ImageType::Sliced): its corners are `radius` canvas units at
+// any size of the image (`bottomRadius` for the lower two when not negative), its edge about one unit soft.
+// A radius above half the image's height or width makes a fully rounded end.
+engine::SpriteRef RoundedCard(std::string name, float radius, engine::Color c = engine::Color::White(),
+                              float bottomRadius = -1.f);
 
 }  // namespace scenes::art

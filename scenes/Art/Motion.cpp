@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "game/race/GameKernel.h"
@@ -48,6 +49,8 @@ void Flicker::Update() {
 }
 
 void FaceCamera::LateUpdate() {
+  // Which way a label faces only a picture shows: a run that nothing will show leaves it as built.
+  if (engine::Engine* e = engine::Engine::Current(); e && e->Config().unseen) return;
   engine::SceneObject* cam = camera_.Get();
   if (!cam) {
     cam = engine::Find("PlayerCamera");

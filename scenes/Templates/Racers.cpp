@@ -167,6 +167,7 @@ void BuildAI(SceneObject& root) {
   back->AddBehaviour<UIRect>()->SetSizeDelta({310, 110});
   auto* backIm = back->AddBehaviour<Image>();
   backIm->sprite = a.pill;
+  backIm->type = ImageType::Sliced;
   backIm->color = Color(0.12f, 0.08f, 0.22f, 0.55f);
   backIm->raycastTarget = false;
   SceneObject* lv = canvas->AddChild("Level");

@@ -29,7 +29,7 @@ constexpr int kFullScreenSortOrder = 1000;
 
 using art::MakeSprite;
 
-// Pictures are drawn at half the size they are shown at, so that rounded corners stay crisp when stretched.
+// The card and its button are sliced rounded rectangles; the rest are drawn at half the size they are shown at.
 struct AdArt {
   SpriteRef bannerBar, closeDisc, card, button, videoArt, selfArt, pageArt;
 };
@@ -39,8 +39,8 @@ AdArt MakeArt() {
   a.bannerBar = MakeSprite("AdBannerBar", TextureGen::HorizontalGradient(64, 8, Color::RGB8(255, 196, 64),
                                                                          Color::RGB8(255, 112, 150)));
   a.closeDisc = MakeSprite("AdCloseDisc", TextureGen::Disc(64, 64, 30.f, Color::RGB8(40, 40, 56), 1.5f));
-  a.card = MakeSprite("AdCard", TextureGen::RoundedRect(300, 380, 22.f, Color::RGB8(252, 250, 255), 1.5f));
-  a.button = MakeSprite("AdButton", TextureGen::RoundedRect(220, 62, 28.f, Color::RGB8(60, 190, 110), 1.5f));
+  a.card = art::RoundedCard("AdCard", 44, Color::RGB8(252, 250, 255));
+  a.button = art::RoundedCard("AdButton", 56, Color::RGB8(60, 190, 110));
   a.videoArt = MakeSprite("AdVideoArt", TextureGen::Stripes(128, 128, Color::RGB8(70, 130, 255),
                                                             Color::RGB8(120, 180, 255), 16, false));
   a.selfArt = MakeSprite("AdSelfArt", TextureGen::Ring(128, 128, 30.f, 58.f, Color::RGB8(255, 120, 170), 2.f));

@@ -37,18 +37,17 @@ using art::MakeSprite;
 
 // A ring whose opacity rises around it, a comet's tail: turning, it reads as busy.
 TextureRef SpinnerTexture(int size) {
-  auto t = std::make_shared<Texture>();
-  t->Resize(size, size);
-  const float c = static_cast<float>(size) * 0.5f, outer = c - 2.f, inner = outer * 0.62f;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
-      float r = std::sqrt(dx * dx + dy * dy);
-      float edge = std::min(TextureGen::Coverage(r - outer, 1.5f), TextureGen::Coverage(inner - r, 1.5f));
-      float a = (std::atan2(dy, dx) + 3.14159265f) / (2 * 3.14159265f);
-      t->SetPixel(x, y, Color(1, 1, 1, edge * (0.15f + 0.85f * a)));
-    }
-  return t;
+  return Texture::Painted(size, size, [size](Texture& t) {
+    const float c = static_cast<float>(size) * 0.5f, outer = c - 2.f, inner = outer * 0.62f;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        float dx = static_cast<float>(x) + 0.5f - c, dy = static_cast<float>(y) + 0.5f - c;
+        float r = std::sqrt(dx * dx + dy * dy);
+        float edge = std::min(TextureGen::Coverage(r - outer, 1.5f), TextureGen::Coverage(inner - r, 1.5f));
+        float a = (std::atan2(dy, dx) + 3.14159265f) / (2 * 3.14159265f);
+        t.SetPixel(x, y, Color(1, 1, 1, edge * (0.15f + 0.85f * a)));
+      }
+  });
 }
 
 using ui::AddImage;
@@ -70,14 +69,13 @@ struct ServiceArt {
 ServiceArt MakeArt() {
   ServiceArt a;
   a.spinner = MakeSprite("HourGlassSpinner", SpinnerTexture(128));
-  a.card = MakeSprite("SelfAdCard", TextureGen::RoundedRect(320, 480, 24.f, Color::RGB8(252, 250, 255), 1.5f));
+  a.card = art::RoundedCard("SelfAdCard", 44, Color::RGB8(252, 250, 255));
   a.disc = MakeSprite("SelfAdCloseDisc", TextureGen::Disc(64, 64, 30.f, Color::RGB8(40, 40, 56), 1.5f));
   a.ring = MakeSprite("SelfAdCountdown", TextureGen::Ring(64, 64, 24.f, 31.f, Color::White(), 1.5f));
   const Color frames[4] = {Color::RGB8(60, 190, 110), Color::RGB8(90, 215, 140), Color::RGB8(70, 130, 255),
                            Color::RGB8(110, 165, 255)};
   for (int i = 0; i < 4; ++i)
-    a.actionFrames[i] = MakeSprite("SelfAdAction" + std::to_string(i),
-                                   TextureGen::RoundedRect(240, 64, 30.f, frames[i], 1.5f));
+    a.actionFrames[i] = art::RoundedCard("SelfAdAction" + std::to_string(i), 40, frames[i]);
   return a;
 }
 

@@ -1,6 +1,8 @@
-// The desktop side of the executable: the version, --mute, and the install tree that `cmake --install` lays out.
+// The desktop side of the executable: the version, --mute, the install tree that `cmake --install` lays out,
+// and the window module the game opens only for a window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -84,8 +86,31 @@ TEST(Desktop, TheInstallTreeHoldsTheGameItsDesktopEntryAndItsIcon) {
   const size_t mid = (128 * 256 + 128) * 4;
   EXPECT_EQ(px[mid + 3], 255);
 
-  // The installed game runs from its tree, the fonts found on the system.
+  // The installed game runs from its tree, the fonts found on the system; its window comes from the module
+  // in the tree's library folder.
   TempDir data;
   std::string run = Capture(exe + " --headless --frames 60 --data-dir " + data.Path(), rc);
+  EXPECT_EQ(rc, 0) << run;
+  std::ifstream module(prefix.File("lib/velmora/libvelmora-window.so"));
+  EXPECT_TRUE(module.good()) << "the window module is installed";
+  if (std::getenv("DISPLAY")) {
+    run = Capture(exe + " --frames 2 --mute --data-dir " + data.Path(), rc);
+    EXPECT_EQ(rc, 0) << run;
+  }
+}
+
+TEST(Desktop, AGameWithoutItsWindowModuleSaysSoAndStillRunsHeadless) {
+  // The game alone, neither next to its module nor in an install tree.
+  TempDir dir;
+  int rc = -1;
+  const std::string exe = dir.File("velmora");
+  Capture("cp " + std::string(VELMORA_EXE) + " " + exe, rc);
+  ASSERT_EQ(rc, 0);
+  std::string run = Capture(exe + " --frames 2 --data-dir " + dir.File("data"), rc);
+  EXPECT_NE(rc, 0);
+  EXPECT_NE(run.find("the window module libvelmora-window.so is missing"), std::string::npos) << run;
+  EXPECT_NE(run.find("--headless"), std::string::npos) << run;
+  EXPECT_EQ(std::count(run.begin(), run.end(), '\n'), 1) << run;
+  run = Capture(exe + " --headless --frames 2 --data-dir " + dir.File("data"), rc);
   EXPECT_EQ(rc, 0) << run;
 }

@@ -77,7 +77,7 @@ TEST(ArtTest, BallSkinsAreAllDifferent) {
   std::set<std::vector<std::uint8_t>> seen;
   for (const auto& m : a.skin) {
     ASSERT_TRUE(m && m->Texture());
-    EXPECT_TRUE(seen.insert(m->Texture()->pixels).second) << m->Name();
+    EXPECT_TRUE(seen.insert(m->Texture()->Pixels()).second) << m->Name();
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(art::kSkinCount));
 }

@@ -27,12 +27,12 @@ TEST_F(SoundMixTest, EveryClipIsAudibleAndWithinItsPeak) {
   for (const char* n : scenes::kSoundNames) {
     AudioClipRef c = Clip(n);
     ASSERT_TRUE(c) << n;
-    ASSERT_FALSE(c->samples.empty()) << n;
+    ASSERT_FALSE(c->Samples().empty()) << n;
     float peak = ClipGen::Peak(*c);
     EXPECT_LE(peak, 1.f) << n;
     EXPECT_LE(peak, scenes::SoundPeak(n) + 1e-4f) << n;
     EXPECT_GT(peak, 0.2f) << n;
-    for (float s : c->samples) ASSERT_TRUE(std::isfinite(s)) << n;
+    for (float s : c->Samples()) ASSERT_TRUE(std::isfinite(s)) << n;
     EXPECT_LT(c->Length(), std::string(n) == "bgm" ? 20.f : 2.f) << n;
   }
 }
@@ -59,8 +59,8 @@ TEST_F(SoundMixTest, MusicTemplateLoopsQuietlyAndTheLoopHasNoClick) {
   const AudioClip& c = *Clip("bgm");
   // Whole bars at 120 beats a minute, and both ends close to silence so the wrap does not pop.
   EXPECT_NEAR(std::fmod(c.Length(), 2.f), 0.f, 0.01f);
-  EXPECT_LT(std::fabs(c.samples.front()), 0.05f);
-  EXPECT_LT(std::fabs(c.samples.back()), 0.05f);
+  EXPECT_LT(std::fabs(c.Samples().front()), 0.05f);
+  EXPECT_LT(std::fabs(c.Samples().back()), 0.05f);
   // Effects are one-shots.
   auto hit = res.LoadTemplate("Music/CollisionMusic")->Build();
   EXPECT_FALSE(hit->GetBehaviour<AudioSource>()->loop);

@@ -31,7 +31,8 @@ Mix_Chunk* MixerOutput::ChunkFor(const AudioClipRef& clip) {
   if (it != chunks_.end()) return it->second.chunk;
   // Resample linearly to the device rate and spread to its channels, as signed 16-bit samples.
   const int inCh = std::max(1, clip->channels);
-  const size_t inFrames = clip->samples.size() / static_cast<size_t>(inCh);
+  const std::vector<float>& samples = clip->Samples();  // a clip made later is made now, at its first play
+  const size_t inFrames = samples.size() / static_cast<size_t>(inCh);
   const double ratio = clip->sampleRate > 0 ? static_cast<double>(clip->sampleRate) / rate_ : 1.0;
   const size_t outFrames = inFrames == 0 ? 0 : static_cast<size_t>(static_cast<double>(inFrames) / ratio);
   const size_t bytes = outFrames * static_cast<size_t>(channels_) * sizeof(Sint16);
@@ -44,8 +45,8 @@ Mix_Chunk* MixerOutput::ChunkFor(const AudioClipRef& clip) {
     float t = static_cast<float>(pos - static_cast<double>(i0));
     for (int c = 0; c < channels_; ++c) {
       int sc = std::min(c, inCh - 1);
-      float a = clip->samples[i0 * static_cast<size_t>(inCh) + static_cast<size_t>(sc)];
-      float b = clip->samples[i1 * static_cast<size_t>(inCh) + static_cast<size_t>(sc)];
+      float a = samples[i0 * static_cast<size_t>(inCh) + static_cast<size_t>(sc)];
+      float b = samples[i1 * static_cast<size_t>(inCh) + static_cast<size_t>(sc)];
       float v = std::clamp(a + (b - a) * t, -1.f, 1.f);
       out[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] = static_cast<Sint16>(std::lrint(v * 32767.f));
     }
@@ -65,7 +66,7 @@ int MixerOutput::ChannelOf(std::uint32_t id) const {
 
 void MixerOutput::Play(const AudioClipRef& clip, std::uint32_t id, bool loop, float volume) {
   Stop(id);
-  if (!clip || clip->samples.empty()) return;
+  if (!clip || clip->SampleCount() == 0) return;
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return;
   int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -48,25 +48,14 @@ bool TtfRasterizer::Open(const std::string& fontPath, const std::string& latinPa
     error = std::string("text rendering unavailable: ") + TTF_GetError();
     return false;
   }
-  // The font reads its file lazily, so the bytes stay here for as long as it is open.
-  auto main = Files::ReadAll(fontPath);
-  if (!main) {
-    error = "cannot read the font " + fontPath;
-    return false;
-  }
-  mainData_ = std::move(*main);
-  fonts_.main = TTF_OpenFontRW(SDL_RWFromConstMem(mainData_.data(), static_cast<int>(mainData_.size())), 1, 32);
+  // Each face reads its file as glyphs are needed (a few hundred of the fallback font's 4 MB are ever drawn),
+  // so neither file is held in memory whole.
+  fonts_.main = TTF_OpenFont(fontPath.c_str(), 32);
   if (!fonts_.main) {
     error = "cannot open the font " + fontPath + ": " + TTF_GetError();
     return false;
   }
-  if (!latinPath.empty()) {
-    if (auto latin = Files::ReadAll(latinPath)) {
-      latinData_ = std::move(*latin);
-      fonts_.latin =
-          TTF_OpenFontRW(SDL_RWFromConstMem(latinData_.data(), static_cast<int>(latinData_.size())), 1, 32);
-    }
-  }
+  if (!latinPath.empty()) fonts_.latin = TTF_OpenFont(latinPath.c_str(), 32);
   fontSize_ = 32;
   return true;
 }

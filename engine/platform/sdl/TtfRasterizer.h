@@ -32,7 +32,6 @@ class TtfRasterizer : public TextRasterizer {
   const Pair& FontsOfSize(int px);
   // Splits text into runs that one font draws.
   std::vector<std::pair<TTF_Font*, std::string>> Runs(const std::string& text, const Pair& f);
-  std::string mainData_, latinData_;  // the font files, shared by every size
   Pair fonts_;
   int fontSize_ = 0;  // the size the fonts are set to
 };

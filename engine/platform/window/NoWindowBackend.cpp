@@ -1,23 +1,28 @@
-// The windowed backend of a build without SDL: it declines to start with a one-line reason.
-#include "engine/platform/Backend.h"
+// A windowed backend that declines to start with a one-line reason: what a build without SDL gets, and what
+// the game gets when its window module cannot be opened.
+#include "engine/platform/window/NoWindowBackend.h"
 
-namespace engine {
+namespace engine::window {
 
 namespace {
 class NoWindowBackend : public Backend {
  public:
+  explicit NoWindowBackend(std::string reason) : reason_(std::move(reason)) {}
   const char* Name() const override { return "none"; }
   bool Start(Engine&, std::string& error) override {
-    error = "this build has no window support; run with --headless";
+    error = reason_;
     return false;
   }
   bool PollEvents(Engine&) override { return false; }
   double FrameDuration() override { return 1.0 / 60.0; }
+
+ private:
+  std::string reason_;
 };
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions&) { return std::make_unique<NoWindowBackend>(); }
+std::unique_ptr<Backend> MakeDecliningBackend(std::string reason) {
+  return std::make_unique<NoWindowBackend>(std::move(reason));
+}
 
-std::unique_ptr<TextRasterizer> MakeFontRasterizer() { return nullptr; }
-
-}  // namespace engine
+}  // namespace engine::window

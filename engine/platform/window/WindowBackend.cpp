@@ -1,21 +1,21 @@
-// The windowed backend as the game starts it: the SDL platform drawing through the OpenGL renderer. This is
-// the one place that puts a platform and a renderer together; another pairing would be chosen here.
-#include "engine/platform/Backend.h"
+// The windowed backend: the SDL platform drawing through the OpenGL renderer. Another pairing would be chosen
+// here.
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/platform/sdl/TtfRasterizer.h"
+#include "engine/platform/window/WindowPairing.h"
 #include "engine/render/gl/GlRenderDevice.h"
 
-namespace engine {
+namespace engine::window {
 
-std::unique_ptr<Backend> MakeWindowBackend(const WindowOptions& options) {
+std::unique_ptr<Backend> MakeSdlGlBackend(const WindowOptions& options) {
   return sdl::MakeSdlBackend(options, [](TextRasterizer& text) { return gl::MakeGlRenderDevice(text); });
 }
 
-std::unique_ptr<TextRasterizer> MakeFontRasterizer() {
+std::unique_ptr<TextRasterizer> MakeTtfRasterizer() {
   auto t = std::make_unique<sdl::TtfRasterizer>();
   std::string why;
   if (!t->Open(sdl::DefaultFontPath(), sdl::DefaultLatinFontPath(), why)) return nullptr;
   return t;
 }
 
-}  // namespace engine
+}  // namespace engine::window

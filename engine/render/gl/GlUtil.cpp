@@ -77,12 +77,14 @@ static void Upload(GLuint id, int w, int h, const void* pixels) {
 }
 
 GLuint TextureCache::Get(const Texture& t) {
-  if (t.width <= 0 || t.height <= 0 || t.pixels.empty()) return White();
+  // A painted texture draws its pixels here, the first time it is drawn.
+  if (t.width <= 0 || t.height <= 0 || t.Pixels().empty()) return White();
   Entry& e = entries_[&t];
   if (!e.id) glGenTextures(1, &e.id);
-  if (e.version != t.version) {
-    Upload(e.id, t.width, t.height, t.pixels.data());
+  if (e.version != t.version || e.serial != t.serial) {
+    Upload(e.id, t.width, t.height, t.Pixels().data());
     e.version = t.version;
+    e.serial = t.serial;
   }
   e.lastUsed = frame_;
   return e.id;

@@ -17,7 +17,8 @@ GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& 
 // A linear-filtered, edge-clamped RGBA8 texture of generated pixels (row 0 first).
 GLuint MakeClampedTexture(int w, int h, const std::uint8_t* rgba);
 
-// GPU copies of engine textures keyed by identity, refreshed when the texture's version moves on.
+// GPU copies of engine textures keyed by identity, refreshed when the texture's version moves on or another
+// texture takes a freed one's address.
 class TextureCache {
  public:
   ~TextureCache();
@@ -30,6 +31,7 @@ class TextureCache {
   struct Entry {
     GLuint id = 0;
     std::uint32_t version = 0;
+    std::uint64_t serial = 0;
     std::int64_t lastUsed = 0;
   };
   std::unordered_map<const Texture*, Entry> entries_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/gl/GlUtil.h"
 
@@ -52,7 +53,13 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
   img.pixelSize = pixelSize;
   img.lastUsed = frame_;
   img.texture = MakeClampedTexture(img.width, img.height, bitmap.rgba.data());
+  bytes_ += ImageBytes(img.width, img.height);
   return &images_.emplace(key, img).first->second;
+}
+
+std::int64_t TextCache::ImageBytes(int width, int height) {
+  auto tiles = [](int n) { return (static_cast<std::int64_t>(std::max(n, 1)) + 63) / 64 * 64; };
+  return tiles(width) * tiles(height) * 4;
 }
 
 void TextCache::EndFrame() {
@@ -62,13 +69,25 @@ void TextCache::EndFrame() {
       if (frame_ - it->second.lastUsed > 300) it = extents_.erase(it);
       else ++it;
     }
+  auto drop = [this](decltype(images_)::iterator it) {
+    glDeleteTextures(1, &it->second.texture);
+    bytes_ -= ImageBytes(it->second.width, it->second.height);
+    return images_.erase(it);
+  };
   for (auto it = images_.begin(); it != images_.end();) {
-    if (frame_ - it->second.lastUsed > 300) {
-      glDeleteTextures(1, &it->second.texture);
-      it = images_.erase(it);
-    } else {
-      ++it;
-    }
+    if (frame_ - it->second.lastUsed > 300) it = drop(it);
+    else ++it;
+  }
+  if (bytes_ <= kBudgetBytes) return;
+  // Over budget: a label growing towards the camera leaves a larger image behind at every step. The ones
+  // unused the longest go first; what the last frame drew is kept.
+  std::vector<decltype(images_)::iterator> idle;
+  for (auto it = images_.begin(); it != images_.end(); ++it)
+    if (it->second.lastUsed < frame_ - 1) idle.push_back(it);
+  std::sort(idle.begin(), idle.end(), [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+  for (auto it : idle) {
+    if (bytes_ <= kBudgetBytes) break;
+    drop(it);
   }
 }
 

@@ -1,5 +1,6 @@
 // Text for the OpenGL renderer: each distinct (text, pixel size) is drawn once by the platform's text
-// rasteriser and uploaded into a white texture that draws tinted; entries unused for a while are freed.
+// rasteriser and uploaded into a white texture that draws tinted; entries unused for a while are freed, and
+// sooner, the least recently used first, once the images not drawn in the last frame outgrow a byte budget.
 // Sizes are rounded to a few steps so that animated labels do not draw a line per frame.
 #pragma once
 #include <epoxy/gl.h>
@@ -33,6 +34,12 @@ class TextCache {
   // Width and height in pixels of one line of text.
   std::pair<int, int> Measure(const std::string& text, int pixelSize);
   void EndFrame();
+  // Bytes the kept images take (as a software driver stores them, in 64-pixel tiles), and how many.
+  std::int64_t Bytes() const { return bytes_; }
+  size_t Images() const { return images_.size(); }
+  // Images past their last frame are freed down to this many bytes; those drawn in the last frame stay.
+  static constexpr std::int64_t kBudgetBytes = 4 << 20;
+  static std::int64_t ImageBytes(int width, int height);
 
  private:
   struct Extent {
@@ -43,6 +50,7 @@ class TextCache {
   std::map<std::pair<int, std::string>, TextImage> images_;
   std::map<std::pair<int, std::string>, Extent> extents_;  // measured lines, at the stepped size
   std::int64_t frame_ = 0;
+  std::int64_t bytes_ = 0;
 };
 
 }  // namespace engine::gl

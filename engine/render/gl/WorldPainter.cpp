@@ -148,7 +148,7 @@ bool WorldPainter::Init(std::string& error) {
 const WorldPainter::GpuMesh& WorldPainter::Upload(const Mesh& mesh) {
   GpuMesh& g = meshes_[&mesh];
   g.lastUsed = frame_;
-  if (g.vao && g.version == mesh.Version()) return g;
+  if (g.vao && g.version == mesh.Version() && g.serial == mesh.Serial()) return g;
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -186,6 +186,7 @@ const WorldPainter::GpuMesh& WorldPainter::Upload(const Mesh& mesh) {
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   g.colours = hasC;
   g.version = mesh.Version();
+  g.serial = mesh.Serial();
   return g;
 }
 

@@ -39,6 +39,7 @@ class WorldPainter {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::uint32_t version = 0;
+    std::uint64_t serial = 0;
     GLsizei indexCount = 0;
     bool colours = false;  // carries vertex colours
     std::int64_t lastUsed = 0;

@@ -31,7 +31,7 @@ TEST(ClipGen, LengthsAndPeaksOfEveryGenerator) {
     float peak = ClipGen::Peak(*c.clip);
     EXPECT_LE(peak, 1.f) << c.what;
     EXPECT_GT(peak, 0.3f) << c.what << " is audible";
-    for (float s : c.clip->samples) ASSERT_TRUE(std::isfinite(s)) << c.what;
+    for (float s : c.clip->Samples()) ASSERT_TRUE(std::isfinite(s)) << c.what;
   }
   EXPECT_NEAR(ClipGen::Midi(69), 440.f, 1e-3f);
   EXPECT_NEAR(ClipGen::Midi(81), 880.f, 1e-2f);
@@ -40,14 +40,14 @@ TEST(ClipGen, LengthsAndPeaksOfEveryGenerator) {
 TEST(ClipGen, EnvelopeShapesTheNote) {
   Adsr env{0.05f, 0.05f, 0.5f, 0.1f};
   auto c = ClipGen::Tone("t", Waveform::Square, 100, 1.f, 1.f, env, 1000);
-  ASSERT_EQ(c->samples.size(), 1000u);
-  EXPECT_NEAR(std::fabs(c->samples[0]), 0.f, 1e-6f) << "attack starts silent";
-  EXPECT_NEAR(std::fabs(c->samples[25]), 0.5f, 0.05f) << "half way up the attack";
-  EXPECT_NEAR(std::fabs(c->samples[500]), 0.5f, 1e-4f) << "sustain level";
-  EXPECT_LT(std::fabs(c->samples[999]), 0.02f) << "release ends near silence";
+  ASSERT_EQ(c->Samples().size(), 1000u);
+  EXPECT_NEAR(std::fabs(c->Samples()[0]), 0.f, 1e-6f) << "attack starts silent";
+  EXPECT_NEAR(std::fabs(c->Samples()[25]), 0.5f, 0.05f) << "half way up the attack";
+  EXPECT_NEAR(std::fabs(c->Samples()[500]), 0.5f, 1e-4f) << "sustain level";
+  EXPECT_LT(std::fabs(c->Samples()[999]), 0.02f) << "release ends near silence";
   // An envelope longer than the note is shrunk to fit, never overruns it.
   auto shortNote = ClipGen::Tone("s", Waveform::Square, 100, 0.02f, 1.f, {1.f, 1.f, 0.5f, 1.f}, 1000);
-  EXPECT_EQ(shortNote->samples.size(), 20u);
+  EXPECT_EQ(shortNote->Samples().size(), 20u);
   EXPECT_LE(ClipGen::Peak(*shortNote), 1.f);
 }
 
@@ -75,11 +75,11 @@ TEST(ClipGen, MixKeepsHeadroomAndConcatJoins) {
 TEST(ClipGen, BadArgumentsGiveUsableClipsAndWarnings) {
   testing_support::LogCapture log;
   auto neg = ClipGen::Tone("neg", Waveform::Sine, 440, -1.f);
-  EXPECT_EQ(neg->samples.size(), 0u);
+  EXPECT_EQ(neg->Samples().size(), 0u);
   EXPECT_EQ(neg->Length(), 0.f);
   auto nan = ClipGen::Tone("nan", Waveform::Sine, std::nanf(""), 0.1f);
   EXPECT_EQ(nan->Length(), 0.1f);
-  for (float s : nan->samples) ASSERT_TRUE(std::isfinite(s));
+  for (float s : nan->Samples()) ASSERT_TRUE(std::isfinite(s));
   auto loud = ClipGen::Tone("loud", Waveform::Square, 440, 0.1f, 7.f);
   EXPECT_LE(ClipGen::Peak(*loud), 1.f);
   auto empty = ClipGen::Chord("empty", Waveform::Sine, {}, 0.1f);
@@ -87,4 +87,27 @@ TEST(ClipGen, BadArgumentsGiveUsableClipsAndWarnings) {
   EXPECT_TRUE(log.Contains("\"neg\""));
   EXPECT_TRUE(log.Contains("\"nan\""));
   EXPECT_TRUE(log.Contains("\"empty\""));
+}
+
+TEST(ClipGen, SamplesAreMadeWhenFirstPlayedOrRead) {
+  // A mix of generated layers, normalised: its length is known before any of it is synthesised.
+  auto a = ClipGen::Tone("a", Waveform::Square, 200, 0.5f, 1.f);
+  auto b = ClipGen::Noise("b", 0.25f, 1.f);
+  const ClipGen::Layer layers[] = {{a, 0.f, 1.f}, {b, 0.4f, 1.f}};
+  auto mix = ClipGen::Mix("mix", layers);
+  ClipGen::Normalize(*mix, 0.5f);
+  EXPECT_NEAR(mix->Length(), 0.65f, 1e-3f);
+  EXPECT_FALSE(mix->HasSamples());
+  EXPECT_FALSE(a->HasSamples());
+  EXPECT_NEAR(ClipGen::Peak(*mix), 0.5f, 1e-4f) << "the normalising step runs after the mix is made";
+  EXPECT_TRUE(mix->HasSamples());
+  EXPECT_EQ(mix->Samples().size(), mix->SampleCount());
+
+  // The same clip made at once and made later holds the same samples.
+  auto now = ClipGen::Sweep("s", Waveform::Triangle, 300, 900, 0.1f);
+  (void)now->Samples();
+  auto later = ClipGen::Sweep("s", Waveform::Triangle, 300, 900, 0.1f);
+  ClipGen::Normalize(*now, 0.8f);
+  ClipGen::Normalize(*later, 0.8f);
+  EXPECT_EQ(now->Samples(), later->Samples());
 }

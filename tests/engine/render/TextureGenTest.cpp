@@ -22,7 +22,7 @@ TEST(TextureGen, FillsGradientsStripesAndCheckers) {
   const Color red = Color::Red(), blue = Color::Blue();
   auto solid = TextureGen::Solid(3, 2, Color(0.2f, 0.4f, 0.6f, 0.8f));
   EXPECT_EQ(solid->width, 3);
-  EXPECT_EQ(solid->pixels.size(), 3u * 2u * 4u);
+  EXPECT_EQ(solid->Pixels().size(), 3u * 2u * 4u);
   ExpectColor(solid->GetPixel(2, 1), {0.2f, 0.4f, 0.6f, 0.8f});
 
   auto v = TextureGen::VerticalGradient(2, 5, red, blue);
@@ -80,13 +80,13 @@ TEST(TextureGen, NoiseRepeatsForASeedAndStaysBetweenItsColours) {
   auto n1 = TextureGen::Noise(32, 32, 7, a, b, 4);
   auto n2 = TextureGen::Noise(32, 32, 7, a, b, 4);
   auto n3 = TextureGen::Noise(32, 32, 8, a, b, 4);
-  EXPECT_EQ(n1->pixels, n2->pixels);
-  EXPECT_NE(n1->pixels, n3->pixels);
+  EXPECT_EQ(n1->Pixels(), n2->Pixels());
+  EXPECT_NE(n1->Pixels(), n3->Pixels());
   int lo = 255, hi = 0;
-  for (size_t i = 0; i < n1->pixels.size(); i += 4) {
-    lo = std::min<int>(lo, n1->pixels[i]);
-    hi = std::max<int>(hi, n1->pixels[i]);
-    EXPECT_EQ(n1->pixels[i + 3], 255);
+  for (size_t i = 0; i < n1->Pixels().size(); i += 4) {
+    lo = std::min<int>(lo, n1->Pixels()[i]);
+    hi = std::max<int>(hi, n1->Pixels()[i]);
+    EXPECT_EQ(n1->Pixels()[i + 3], 255);
   }
   EXPECT_GT(hi - lo, 100);  // it varies
 }
@@ -97,4 +97,35 @@ TEST(TextureGen, SizesOutOfRangeAreClampedWithAWarning) {
   EXPECT_EQ(t->width, 1);
   EXPECT_EQ(t->height, 1);
   EXPECT_TRUE(log.Contains("TextureGen: Solid size 0x-3 clamped to 1x1"));
+}
+
+TEST(TextureGen, PixelsAreMadeWhenFirstUsed) {
+  // The size is known at once; nothing is drawn until the pixels are asked for, and then only once.
+  auto t = TextureGen::RoundedRect(40, 20, 6, Color::White());
+  EXPECT_EQ(t->width, 40);
+  EXPECT_EQ(t->height, 20);
+  EXPECT_FALSE(t->HasPixels());
+  const std::uint32_t version = t->version;
+  ExpectColor(t->GetPixel(20, 10), Color::White());
+  EXPECT_TRUE(t->HasPixels());
+  EXPECT_EQ(t->version, version) << "making the pixels is no change a renderer must upload again";
+  EXPECT_EQ(t->Pixels().size(), 40u * 20u * 4u);
+
+  // A painter draws on a clear texture of its size, and a write before any read still lands on its picture.
+  int paints = 0;
+  auto p = Texture::Painted(4, 3, [&paints](Texture& tex) {
+    ++paints;
+    ExpectColor(tex.GetPixel(3, 2), Color::Clear());
+    tex.SetPixel(0, 0, Color::Red());
+  });
+  p->SetPixel(1, 0, Color::Blue());
+  ExpectColor(p->GetPixel(0, 0), Color::Red());
+  ExpectColor(p->GetPixel(1, 0), Color::Blue());
+  (void)p->Pixels();
+  EXPECT_EQ(paints, 1);
+  // Pixels set outright replace the painter.
+  auto q = Texture::Painted(2, 2, [](Texture&) { ADD_FAILURE() << "painted after its pixels were set"; });
+  q->SetPixels(1, 1, {1, 2, 3, 4});
+  EXPECT_EQ(q->width, 1);
+  EXPECT_EQ(q->Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
 }

@@ -2,7 +2,9 @@
 // database moved aside with one log line while the store starts empty.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/device/Device.h"
 #include "engine/store/KeyValueStore.h"
@@ -54,6 +56,40 @@ TEST(KeyValueStore, UnflushedWritesAreNotOnDisk) {
   s.Open(path);
   EXPECT_TRUE(s.HasKey("kept"));
   EXPECT_FALSE(s.HasKey("lost"));
+}
+
+TEST(KeyValueStore, AWriteThatChangesNothingCostsNoFlush) {
+  TempDir dir;
+  KeyValueStore s;
+  ASSERT_TRUE(s.Open(dir.File("prefs.sqlite")));
+  s.SetInt("i", 5);
+  s.SetFloat("f", 0.f);
+  s.SetString("t", "same");
+  ASSERT_TRUE(s.Flush());
+  const int flushes = s.FlushCount();
+  s.SetInt("i", 5);
+  s.SetFloat("f", 0.f);
+  s.SetString("t", "same");
+  EXPECT_FALSE(s.HasUnflushedChanges());
+  ASSERT_TRUE(s.Flush());
+  EXPECT_EQ(s.FlushCount(), flushes) << "nothing to write, no transaction";
+  // Another type, the other zero, a NaN, or a value written and written back before the flush all count.
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+  } cases[] = {
+      {"an int where a float was", [&] { s.SetInt("f", 0); }},
+      {"minus zero", [&] { s.SetFloat("f", -0.f); }},
+      {"not a number", [&] { s.SetFloat("f", std::nanf("")); }},
+      {"changed and changed back", [&] { s.SetInt("i", 6), s.SetInt("i", 5); }},
+  };
+  for (const Case& c : cases) {
+    s.SetFloat("f", 0.f);
+    s.SetInt("i", 5);
+    ASSERT_TRUE(s.Flush());
+    c.write();
+    EXPECT_TRUE(s.HasUnflushedChanges()) << c.what;
+  }
 }
 
 TEST(KeyValueStore, ADamagedDatabaseIsMovedAsideAndTheStoreStartsEmpty) {

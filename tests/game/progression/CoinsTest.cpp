@@ -30,7 +30,7 @@ namespace {
 AudioClipRef Clip(float seconds) {
   auto c = std::make_shared<AudioClip>();
   c->sampleRate = 1000;
-  c->samples.assign(static_cast<size_t>(seconds * 1000), 0.f);
+  c->SetSamples(std::vector<float>(static_cast<size_t>(seconds * 1000), 0.f));
   return c;
 }
 

@@ -97,6 +97,11 @@ TEST(GameKernelRanking, LabelsShowTheOrderBeforeThePassAndTheLeaderWearsTheCrown
   EXPECT_FALSE(f.racers[2]->FindChild("AI/crown")->ActiveSelf());
   k.Slipe排名系统();
   EXPECT_EQ(label(f.racers[1], "RanKing"), "4th");
+  // A racer renamed while its rank stays: its label follows at the next pass.
+  f.racers[1]->SetName("Zed");
+  k.Slipe排名系统();
+  EXPECT_EQ(label(f.racers[1], "RanKing"), "4th");
+  EXPECT_EQ(label(f.racers[1], "name"), "Zed");
   // The player takes the lead: its crown goes on, the old leader's off.
   f.SetZ(f.s.player, 9000);
   for (int i = 0; i < 4; ++i) k.Slipe排名系统();

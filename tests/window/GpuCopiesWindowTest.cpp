@@ -1,0 +1,57 @@
+// The renderer's GPU copies of textures under a real window's GL context: they are kept by the texture's
+// address, so a texture made where a freed one lay must not be shown with the freed one's pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/platform/Backend.h"
+#include "engine/render/gl/GlUtil.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::uint8_t> Solid(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 4; ++i) px.insert(px.end(), {r, g, b, 255});
+  return px;
+}
+
+std::vector<std::uint8_t> ReadBack(GLuint id) {
+  std::vector<std::uint8_t> px(2 * 2 * 4);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+}  // namespace
+
+TEST(GpuCopiesWindow, ANewTextureWhereAFreedOneLayIsUploadedAfresh) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
+  testing_support::TempDir dir;
+  EngineConfig cfg;
+  cfg.dataDir = dir.Path();
+  Engine engine(cfg, MakeWindowBackend({}));
+  std::string err;
+  ASSERT_TRUE(engine.Start(err)) << err;
+
+  gl::TextureCache cache;
+  // One place in memory, two textures in turn, both at their first version.
+  alignas(Texture) unsigned char slot[sizeof(Texture)];
+  auto* red = new (slot) Texture();
+  red->SetPixels(2, 2, Solid(255, 0, 0));
+  EXPECT_EQ(ReadBack(cache.Get(*red)), Solid(255, 0, 0));
+  const std::uint32_t version = red->version;
+  red->~Texture();
+
+  auto* blue = new (slot) Texture();
+  blue->SetPixels(2, 2, Solid(0, 0, 255));
+  ASSERT_EQ(blue->version, version);
+  EXPECT_EQ(ReadBack(cache.Get(*blue)), Solid(0, 0, 255)) << "the freed texture's pixels were shown";
+  blue->~Texture();
+}
