@@ -159,8 +159,9 @@ bool CanvasPainter::OpaqueTexture(const std::shared_ptr<Texture>& t) {
   for (Opacity& o : opacity_)
     if (o.texture.lock() == t && o.version == t->version) return o.opaque;
   // Every texel: a sprite's part of a texture is sampled with its neighbours, and its mipmaps with all of them.
-  bool opaque = !t->pixels.empty() && t->pixels.size() == static_cast<size_t>(t->width) * t->height * 4;
-  for (size_t i = 3; opaque && i < t->pixels.size(); i += 4) opaque = t->pixels[i] == 255;
+  const std::vector<std::uint8_t>& px = t->Pixels();
+  bool opaque = !px.empty() && px.size() == static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
+  for (size_t i = 3; opaque && i < px.size(); i += 4) opaque = px[i] == 255;
   std::erase_if(opacity_, [](const Opacity& o) { return o.texture.expired(); });
   opacity_.push_back({t, t->version, opaque});
   return opaque;
