@@ -1,6 +1,7 @@
 // The tunnel: the pool's segments "Guan" (a ringed tube) and "FD" (wind streaks rushing past), and one
 // scenery template per colour family. A segment at z covers the tube from z - 1180 to z, plus a short lead a
 // hair outside the wall so the far end never shows an opening while the next segment is not laid yet.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,23 @@ using namespace engine;
 constexpr float kL = art::kSegmentLength;
 constexpr float kR = art::kTubeRadius;
 
+// The lead is drawn only while nothing covers it: once the segment has laid its successor, whose wall lies
+// just inside the lead's, every pixel of the lead would be drawn and then drawn over.
+class LeadCover : public Behaviour {
+ public:
+  void LateUpdate() override {
+    SceneObject* seg = Object()->Parent();
+    auto* t = seg ? seg->GetBehaviour<Tunnle>() : nullptr;
+    auto* r = Object()->GetBehaviour<MeshRenderer>();
+    if (!t || !r) return;
+    SceneObject* next = t->P.Get();
+    // The successor handle may outlive the laying: a pooled segment goes back and may be laid elsewhere.
+    const bool covered = t->count执行次数 == 1 && next && next->ActiveInHierarchy() &&
+                         std::fabs(next->Position().z - seg->Position().z - kL) < 1.f;
+    if (r->Enabled() == covered) r->SetEnabled(!covered);
+  }
+};
+
 // The tube of one "guan" segment under `seg` (the segment's own object carries Tunnle).
 MeshRenderer* GuanBody(SceneObject& seg, const MaterialRef& m) {
   SceneObject* tube = seg.AddChild("Tube");
@@ -27,6 +45,7 @@ MeshRenderer* GuanBody(SceneObject& seg, const MaterialRef& m) {
   auto* r = tube->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR, kL, 36, true, {6, 40}), m);
   SceneObject* lead = seg.AddChild("Lead");
   lead->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR + 0.3f, 300, 36, true, {6, 10}), m);
+  lead->AddBehaviour<LeadCover>();
   return r;
 }
 
@@ -76,6 +95,8 @@ void Scenery(SceneObject& root, int index) {
   SceneObject* back = root.AddChild("Back");
   back->AddBehaviour<Tunnle>();
   MeshRenderer* backTube = GuanBody(*back, s.guan[0]);
+  // The first segment laid below always covers the back piece's lead.
+  back->FindChild("Lead")->SetActive(false);
   SceneObject* guan = root.AddChild("guan");
   guan->SetLocalPosition({0, 0, kL});
   guan->AddBehaviour<Tunnle>();

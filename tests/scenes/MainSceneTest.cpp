@@ -217,9 +217,27 @@ TEST_F(MainSceneTest, StartControlLaysTheCourseFromTheTemplates) {
     EXPECT_NE(crown->GetBehaviour<crownRota>(), nullptr);
   EXPECT_GT(Root("ZAPrefab")->ChildCount(), 10u);
   EXPECT_GT(k->ZhongDian_gb->Position().z, 10000.f);
-  // The tunnel lays its segments as the camera rolls on.
-  w.Step(600);
-  EXPECT_GT(Root("Tunnle")->ChildCount(), 0u);
+  // The tunnel lays its segments as the camera rolls on; a tube segment's lead, the short cover past its
+  // far end, is drawn only until its successor is laid over it.
+  SceneObject* tunnel = Root("Tunnle");
+  auto laid = [&] {
+    for (size_t i = 0; i < tunnel->ChildCount(); ++i)
+      if (auto* t = tunnel->Child(i)->GetBehaviour<Tunnle>(); t && t->count执行次数 == 1) return true;
+    return false;
+  };
+  ASSERT_TRUE(w.StepUntil(laid, 3000));
+  w.Step(1);
+  int covered = 0, open = 0;
+  for (size_t i = 0; i < tunnel->ChildCount(); ++i) {
+    SceneObject* seg = tunnel->Child(i);
+    SceneObject* lead = seg->FindChild("Lead");
+    if (seg->Name() != "guan" || !lead || !seg->ActiveInHierarchy()) continue;
+    const bool hasNext = seg->GetBehaviour<Tunnle>()->count执行次数 == 1;
+    EXPECT_EQ(lead->GetBehaviour<Renderer>()->Enabled(), !hasNext) << seg->Position().z;
+    ++(hasNext ? covered : open);
+  }
+  EXPECT_GT(covered, 0);
+  EXPECT_GT(open, 0);
 }
 
 // A pickup a racer took goes back to the pool at the end of that frame and comes again as a later one: from

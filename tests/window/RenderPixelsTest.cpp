@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 
 #include "engine/Engine.h"
 #include "engine/fx/ParticleSystem.h"
@@ -205,4 +206,51 @@ TEST_F(WindowRender, EachElementShowsItsColourWhereItWasPlaced) {
   EXPECT_NEAR(mid.r, mid.g, 0.03f);
   EXPECT_NEAR(mid.g, mid.b, 0.03f);
   EXPECT_GT(mid.r, 0.15f) << "the ball is there, in grey";
+}
+
+// An opaque strip of the interface across the window's bottom hides the world, which is then not drawn
+// under it: the world must still show right up to the strip's edge, and through a strip that is not opaque.
+TEST_F(WindowRender, TheWorldShowsUpToAnOpaqueStripAndThroughATranslucentOne) {
+  EngineConfig cfg;
+  cfg.dataDir = dir_.Path();
+  WindowOptions wo;
+  Engine e(cfg, MakeWindowBackend(wo));
+  std::string err;
+  ASSERT_TRUE(e.Start(err)) << err;
+  e.Scenes().Register("strips", [&](Scene& s) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    co->AddBehaviour<Camera>()->SetBackgroundColor({0, 0, 0});
+    auto wall = std::make_shared<Material>("wall", Color{0, 1, 0});
+    wall->SetUnlit(true);
+    s.CreateObject("Tube")->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(6.f, 200.f, 32), wall);
+    SceneObject* canvas = s.CreateObject("Canvas");
+    canvas->AddBehaviour<UIRect>();
+    canvas->AddBehaviour<Canvas>();
+    canvas->AddBehaviour<CanvasScaler>();
+    // Canvas units are 0.625 pixels: the bottom strip ends at 70.6 pixels, the top one starts 70.6 below the top.
+    for (auto [name, edge, alpha] : {std::tuple{"Bottom", 0.f, 1.f}, std::tuple{"Top", 1.f, 0.5f}}) {
+      auto* r = canvas->AddChild(name)->AddBehaviour<UIRect>();
+      r->SetAnchors({0, edge}, {1, edge});
+      r->SetPivot({0.5f, edge});
+      r->SetSizeDelta({0, 113});
+      r->Object()->AddBehaviour<Image>()->color = {0, 0, 1, alpha};
+    }
+  });
+  ASSERT_TRUE(e.Scenes().Load("strips"));
+  e.Run(3);
+  const std::string shot = dir_.File("strips.png");
+  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
+  Picture img;
+  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
+  for (int x : {5, 225, 444}) {
+    EXPECT_EQ(img.CountNear(x, 30, 0, {0, 0, 1}, 0.02f), 1) << "the opaque strip at x " << x;
+    for (int y = 68; y <= 73; ++y) {
+      Color c = img.At(x, y);
+      EXPECT_TRUE(c.b > 0.98f || c.g > 0.98f) << "strip or wall, never the background, at " << x << ", " << y;
+    }
+    Color top = img.At(x, 800 - 30);
+    EXPECT_NEAR(top.g, 0.5f, 0.02f) << "the wall through the translucent strip at x " << x;
+    EXPECT_NEAR(top.b, 0.5f, 0.02f) << x;
+  }
 }

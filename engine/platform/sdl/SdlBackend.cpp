@@ -9,11 +9,13 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -262,11 +264,14 @@ class SdlBackend : public Backend {
     SDL_GL_SwapWindow(window_);
     // A steady run keeps its own time: it draws as fast as the machine can.
     if (opt_.steady) return;
-    // Cap at 60 frames per second whatever vsync does.
+    // Cap at 60 frames per second whatever vsync does: sleep to within a fifth of a millisecond of the
+    // frame's end (a whole-millisecond delay would leave up to a millisecond of spinning, CPU the frame
+    // pays for), then spin out the rest for an even pace.
     const double target = 1.0 / 60.0;
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
-    if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    if (elapsed < target - 0.0002)
+      std::this_thread::sleep_for(std::chrono::duration<double>(target - 0.0002 - elapsed));
     while (static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) /
                static_cast<double>(SDL_GetPerformanceFrequency()) <
            target) {

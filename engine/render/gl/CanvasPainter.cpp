@@ -155,6 +155,54 @@ void CanvasPainter::DrawItem(const UISystem::DrawItem& item, const Vec2 corners[
     DrawImage(item, corners);
 }
 
+bool CanvasPainter::OpaqueTexture(const std::shared_ptr<Texture>& t) {
+  for (Opacity& o : opacity_)
+    if (o.texture.lock() == t && o.version == t->version) return o.opaque;
+  // Every texel: a sprite's part of a texture is sampled with its neighbours, and its mipmaps with all of them.
+  const std::vector<std::uint8_t>& px = t->Pixels();
+  bool opaque = !px.empty() && px.size() == static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
+  for (size_t i = 3; opaque && i < px.size(); i += 4) opaque = px[i] == 255;
+  std::erase_if(opacity_, [](const Opacity& o) { return o.texture.expired(); });
+  opacity_.push_back({t, t->version, opaque});
+  return opaque;
+}
+
+void CanvasPainter::CoveredRows(Engine& engine, int width, int height, int& bottom, int& top) {
+  bottom = top = 0;
+  auto* ui = engine.FindSystem<UISystem>();
+  if (!ui) return;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  for (Canvas* c : ui->CanvasesInDrawOrder()) {
+    if (!c->IsScreenSpace() || !c->IsActiveAndEnabled()) continue;
+    for (const auto& item : ui->DrawList(c)) {
+      // Only a plain picture drawn whole, upright, unclipped and without any see-through texel counts; a mode
+      // that leaves part of its rectangle clear (a fill, a rounded or sliced look) must not pass.
+      auto* img = dynamic_cast<Image*>(item.graphic);
+      if (!img || !item.projected || item.mask || item.clip >= 0 || !img->IsActiveAndEnabled()) continue;
+      if (img->type != ImageType::Simple || img->color.a < 1.f - 1.f / 512.f) continue;
+      const Vec2* q = item.screen;
+      if (std::fabs(q[0].x - q[1].x) > 0.01f || std::fabs(q[2].x - q[3].x) > 0.01f ||
+          std::fabs(q[0].y - q[3].y) > 0.01f || std::fabs(q[1].y - q[2].y) > 0.01f)
+        continue;
+      const float x0 = std::min(q[0].x, q[3].x), x1 = std::max(q[0].x, q[3].x);
+      const float y0 = std::min(q[0].y, q[1].y), y1 = std::max(q[0].y, q[1].y);
+      if (x0 > 0 || x1 < w || y1 - y0 < 2) continue;
+      if (y0 > 0 && y1 < h) continue;
+      if (img->sprite && img->sprite->texture && !OpaqueTexture(img->sprite->texture)) continue;
+      mesh_.Clear();
+      img->BuildGeometry(mesh_);
+      if (mesh_.vertices.size() != 4) continue;
+      float u0 = 1, u1 = 0, v0 = 1, v1 = 0;
+      for (const UIVertex& v : mesh_.vertices)
+        u0 = std::min(u0, v.uv.x), u1 = std::max(u1, v.uv.x), v0 = std::min(v0, v.uv.y), v1 = std::max(v1, v.uv.y);
+      if (u0 > 0 || v0 > 0 || u1 < 1 || v1 < 1) continue;
+      // A row short at the inner edge, whatever the rasteriser does with the rectangle's fractional edge.
+      if (y0 <= 0) bottom = std::max(bottom, static_cast<int>(std::floor(y1)) - 1);
+      if (y1 >= h) top = std::max(top, height - static_cast<int>(std::ceil(y0)) - 1);
+    }
+  }
+}
+
 int CanvasPainter::DrawScreenCanvases(Engine& engine, int width, int height) {
   auto* ui = engine.FindSystem<UISystem>();
   if (!ui) return 0;

@@ -18,26 +18,39 @@
 namespace engine::gl {
 
 namespace {
-const char* kMeshVs = R"(#version 330 core
+const char* kMeshVsBody = R"(
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 layout(location=3) in vec4 aColor;
-uniform mat4 uModel; uniform mat4 uViewProj;
-out vec3 vN; out vec2 vUv; out vec4 vColor; out vec3 vWorld;
-void main(){ vec4 w=uModel*vec4(aPos,1.0); vWorld=w.xyz; vN=mat3(uModel)*aNormal; vUv=aUv; vColor=aColor;
+uniform mat4 uModel; uniform mat4 uViewProj; uniform vec3 uEye;
+out vec3 vN; out vec2 vUv; out vec3 vView;
+#ifdef VERTEX_COLOR
+out vec4 vColor;
+#endif
+void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vN=mat3(uModel)*aNormal; vUv=aUv;
+#ifdef VERTEX_COLOR
+  vColor=aColor;
+#endif
   gl_Position=uViewProj*w; })";
 // Lit and unlit materials get programs of their own: the software rasteriser runs both sides of a branch on
 // a uniform, so one program with a switch would light every streak and every lit wall would pay for the test.
+// Likewise meshes with vertex colours: the others (nearly all) skip four values per pixel.
 const char* kMeshFsBody = R"(
-in vec3 vN; in vec2 vUv; in vec4 vColor; in vec3 vWorld;
+in vec3 vN; in vec2 vUv; in vec3 vView;
+#ifdef VERTEX_COLOR
+in vec4 vColor;
+#endif
 uniform vec4 uColor; uniform sampler2D uTex; uniform vec3 uLightDir; uniform vec3 uLightColor;
-uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogRange; uniform vec3 uEye;
+uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogLine;
 out vec4 oColor;
-void main(){ vec4 base=texture(uTex,vUv)*uColor*vColor; vec3 c=base.rgb;
+void main(){ vec4 base=texture(uTex,vUv)*uColor;
+#ifdef VERTEX_COLOR
+  base*=vColor;
+#endif
+  vec3 c=base.rgb;
 #ifndef UNLIT
   vec3 n=normalize(vN); float d=max(dot(n,-uLightDir),0.0); c=base.rgb*(uAmbient+uLightColor*d);
 #endif
-  if(uFog==1){ float dist=length(vWorld-uEye);
-    float v=clamp((uFogRange.y-dist)/max(uFogRange.y-uFogRange.x,0.001),0.0,1.0); c=mix(uFogColor,c,v); }
+  if(uFog==1){ float v=clamp(length(vView)*uFogLine.x+uFogLine.y,0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
 GLuint MakeDisc() {
   const int n = 32;
@@ -73,16 +86,48 @@ WorldPainter::~WorldPainter() {
   if (disc_) glDeleteTextures(1, &disc_);
 }
 
-bool WorldPainter::Init(std::string& error) {
-  for (int unlit = 0; unlit < 2; ++unlit) {
-    const std::string fs = std::string("#version 330 core\n") + (unlit ? "#define UNLIT\n" : "") + kMeshFsBody;
-    MeshProgram& p = meshPrograms_[unlit];
-    p.id = MakeProgram(kMeshVs, fs.c_str(), error);
-    if (!p.id) return false;
-    auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
-           U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogRange")};
+bool WorldPainter::MakeMeshProgram(int index, std::string& error) {
+  std::string defines = "#version 330 core\n";
+  if (index & kUnlitProgram) defines += "#define UNLIT\n";
+  if (index & kColourProgram) defines += "#define VERTEX_COLOR\n";
+  MeshProgram& p = meshPrograms_[index];
+  p.id = MakeProgram((defines + kMeshVsBody).c_str(), (defines + kMeshFsBody).c_str(), error);
+  if (!p.id) return false;
+  auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
+         U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine")};
+  p.camera = -1;
+  return true;
+}
+
+const WorldPainter::MeshProgram* WorldPainter::UseMeshProgram(int index) {
+  MeshProgram& p = meshPrograms_[index];
+  std::string error;
+  // The vertex-colour programs are built on first use: most scenes never need them.
+  if (!p.id && (p.failed || !MakeMeshProgram(index, error))) {
+    p.failed = true;
+    return nullptr;
   }
+  glUseProgram(p.id);
+  if (p.camera != cameraStamp_) {
+    p.camera = cameraStamp_;
+    const CameraUniforms& c = cameraUniforms_;
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, c.viewProj.m);
+    glUniform3f(p.u.eye, c.eye.x, c.eye.y, c.eye.z);
+    glUniform3f(p.u.lightDir, c.lightDir.x, c.lightDir.y, c.lightDir.z);
+    glUniform3f(p.u.lightColor, c.lightColor.r, c.lightColor.g, c.lightColor.b);
+    glUniform3f(p.u.ambient, c.ambient.r, c.ambient.g, c.ambient.b);
+    glUniform1i(p.u.fog, c.fog ? 1 : 0);
+    glUniform3f(p.u.fogColor, c.fogColor.r, c.fogColor.g, c.fogColor.b);
+    glUniform2f(p.u.fogLine, c.fogLine.x, c.fogLine.y);
+    glUniform1i(p.u.tex, 0);
+  }
+  return &p;
+}
+
+bool WorldPainter::Init(std::string& error) {
+  for (int index : {0, kUnlitProgram})
+    if (!MakeMeshProgram(index, error)) return false;
   glGenVertexArrays(1, &fxVao_);
   glGenBuffers(1, &fxVbo_);
   glBindVertexArray(fxVao_);
@@ -139,6 +184,7 @@ const WorldPainter::GpuMesh& WorldPainter::Upload(const Mesh& mesh) {
                mesh.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  g.colours = hasC;
   g.version = mesh.Version();
   g.serial = mesh.Serial();
   return g;
@@ -163,6 +209,8 @@ float WorldPainter::DrawWorld(Engine& engine, int width, int height) {
   ++frame_;
   RenderWorld& rw = RenderWorld::Get();
   rw.Gather();
+  coveredBottom_ = coveredTop_ = 0;
+  if (canvases_) canvases_->CoveredRows(engine, width, height, coveredBottom_, coveredTop_);
   for (Camera* cam : Camera::AllCameras()) {
     DrawCamera(engine, *cam, width, height);
     // Each camera's correction covers what it drew, as an effect on that camera would.
@@ -178,7 +226,6 @@ float WorldPainter::DrawWorld(Engine& engine, int width, int height) {
 
 void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height) {
   (void)width;
-  (void)height;
   const int px = static_cast<int>(cam.PixelX()), py = static_cast<int>(cam.PixelY());
   const int pw = static_cast<int>(cam.PixelWidth()), ph = static_cast<int>(cam.PixelHeight());
   glViewport(px, py, pw, ph);
@@ -191,6 +238,9 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   } else if (cam.GetClearMode() == Camera::ClearMode::DepthOnly) {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
+  // Rows the interface will cover with opaque pictures (a banner's strip) are left out of the drawing.
+  const int y0 = std::max(py, coveredBottom_), y1 = std::min(py + ph, height - coveredTop_);
+  if (y0 > py || y1 < py + ph) glScissor(px, y0, pw, std::max(0, y1 - y0));
   const Mat4 vp = cam.ViewProjectionMatrix();
   const RenderSettings& rs = RenderWorld::Get().Settings();
   const Light* light = RenderWorld::Get().MainLight();
@@ -200,19 +250,14 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   Color lc = light ? light->GetColor() : Color::White();
   float li = light ? light->Intensity() : 1.f;
   Vec3 eye = cam.Object() ? cam.Object()->Position() : Vec3{};
+  // Fog visibility as a line in the distance, (end - d) / (end - start) = d * -k + end * k: a multiply per
+  // pixel instead of a division.
+  const float fogK = 1.f / std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
 
-  for (const MeshProgram& p : meshPrograms_) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, vp.m);
-    glUniform3f(p.u.eye, eye.x, eye.y, eye.z);
-    glUniform3f(p.u.lightDir, ld.x, ld.y, ld.z);
-    glUniform3f(p.u.lightColor, lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(p.u.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-    glUniform1i(p.u.fog, rs.fog ? 1 : 0);
-    glUniform3f(p.u.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform2f(p.u.fogRange, rs.fogStartDistance, rs.fogEndDistance);
-    glUniform1i(p.u.tex, 0);
-  }
+  // Each program takes this camera's values when it is first used under it.
+  ++cameraStamp_;
+  cameraUniforms_ = {vp, eye, ld, Color(lc.r * li, lc.g * li, lc.b * li), rs.ambientColor, rs.fog, rs.fogColor,
+                     Vec2{-fogK, rs.fogEndDistance * fogK}};
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // tube walls are seen from inside and obstacles from all sides
@@ -220,10 +265,13 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   const auto& items = cam.DrawItems();
   for (const DrawBatch& b : cam.Batches()) {
     const Material* m = b.material ? b.material : &RenderWorld::Get().DefaultMaterial();
-    const MeshProgram& p = meshPrograms_[m->Unlit() ? 1 : 0];
-    glUseProgram(p.id);
-    Color c = m->GetColor();
-    glUniform4f(p.u.color, c.r, c.g, c.b, c.a);
+    const Color c = m->GetColor();
+    const int lighting = m->Unlit() ? kUnlitProgram : 0;
+    const MeshProgram* p = nullptr;
+    auto use = [&](int index) {
+      if (p == &meshPrograms_[index]) return;
+      if ((p = UseMeshProgram(index))) glUniform4f(p->u.color, c.r, c.g, c.b, c.a);
+    };
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->Texture() ? textures_.Get(*m->Texture()) : textures_.White());
     bool blend = m->Transparent() || m->SortsBackToFront();
@@ -239,7 +287,9 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
       const DrawItem& it = items[i];
       if (!it.mesh || it.mesh->indices.empty()) continue;
       const GpuMesh& g = Upload(*it.mesh);
-      glUniformMatrix4fv(p.u.model, 1, GL_FALSE, it.world.m);
+      use(lighting | (g.colours ? kColourProgram : 0));
+      if (!p) continue;
+      glUniformMatrix4fv(p->u.model, 1, GL_FALSE, it.world.m);
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
       ++drawCalls_;

@@ -41,6 +41,7 @@ class WorldPainter {
     std::uint32_t version = 0;
     std::uint64_t serial = 0;
     GLsizei indexCount = 0;
+    bool colours = false;  // carries vertex colours
     std::int64_t lastUsed = 0;
   };
   struct Vertex3D {
@@ -57,17 +58,34 @@ class WorldPainter {
   Batch2D& batch_;
   struct MeshProgram {
     GLuint id = 0;
+    bool failed = false;
+    std::int64_t camera = -1;  // the camera whose values its uniforms hold
     struct {
-      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogRange;
+      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogLine;
     } u{};
   };
-  MeshProgram meshPrograms_[2];  // lit, unlit
+  struct CameraUniforms {
+    Mat4 viewProj{};
+    Vec3 eye, lightDir;
+    Color lightColor, ambient;
+    bool fog = false;
+    Color fogColor;
+    Vec2 fogLine;
+  };
+  static constexpr int kUnlitProgram = 1, kColourProgram = 2;
+  bool MakeMeshProgram(int index, std::string& error);
+  // Binds a mesh program (lit or unlit, with or without vertex colours) set up for the current camera.
+  const MeshProgram* UseMeshProgram(int index);
+  MeshProgram meshPrograms_[4];
+  CameraUniforms cameraUniforms_;
+  std::int64_t cameraStamp_ = 0;
   GLuint fxVao_ = 0, fxVbo_ = 0, disc_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<Vertex3D> fxVerts_;
   std::vector<std::uint8_t> scratch_;
   std::int64_t frame_ = 0;
   int drawCalls_ = 0;
+  int coveredBottom_ = 0, coveredTop_ = 0;  // window rows the interface covers, this frame
   CanvasPainter* canvases_ = nullptr;
 };
 
