@@ -15,9 +15,7 @@ namespace engine {
 
 // RGBA8 pixels, row 0 at the top. `version` rises on every change so that a renderer re-uploads only then.
 // A painted texture knows its size at once and draws its pixels the first time anyone draws, reads or writes
-// them: art that nothing shows (a headless run) costs neither the time nor the memory. Once a renderer holds
-// its own copy it may drop the pixels of one nothing wrote to since painting (DropPaintedPixels): they are
-// painted again from the same recipe when next read.
+// them: art that nothing shows (a headless run) costs neither the time nor the memory.
 struct Texture {
   std::string name;
   int width = 0, height = 0;
@@ -31,7 +29,6 @@ struct Texture {
     auto t = std::make_shared<Texture>();
     t->width = w;
     t->height = h;
-    t->recipe_ = paint;
     t->paint_ = std::move(paint);
     return t;
   }
@@ -45,7 +42,6 @@ struct Texture {
   }
   void SetPixels(int w, int h, std::vector<std::uint8_t> px) {
     paint_ = nullptr;
-    recipe_ = nullptr;
     width = w;
     height = h;
     pixels_ = std::move(px);
@@ -53,7 +49,6 @@ struct Texture {
   }
   void Resize(int w, int h) {
     paint_ = nullptr;
-    recipe_ = nullptr;
     width = w;
     height = h;
     pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
@@ -61,20 +56,12 @@ struct Texture {
   }
   void SetPixel(int x, int y, Color c) {
     Realise();
-    if (!painting_) recipe_ = nullptr;  // no longer what the recipe paints
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     auto* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     p[0] = static_cast<std::uint8_t>(mathf::Clamp01(c.r) * 255.f + 0.5f);
     p[1] = static_cast<std::uint8_t>(mathf::Clamp01(c.g) * 255.f + 0.5f);
     p[2] = static_cast<std::uint8_t>(mathf::Clamp01(c.b) * 255.f + 0.5f);
     p[3] = static_cast<std::uint8_t>(mathf::Clamp01(c.a) * 255.f + 0.5f);
-  }
-  // Frees the pixels of a painted texture that holds just what its recipe paints; true when it did.
-  bool DropPaintedPixels() const {
-    if (!recipe_ || paint_) return false;
-    std::vector<std::uint8_t>().swap(pixels_);
-    paint_ = recipe_;
-    return true;
   }
   Color GetPixel(int x, int y) const {
     Realise();
@@ -92,15 +79,11 @@ struct Texture {
     paint_ = nullptr;
     auto& self = const_cast<Texture&>(*this);
     self.pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-    painting_ = true;
     paint(self);
-    painting_ = false;
   }
 
   mutable std::vector<std::uint8_t> pixels_;
   mutable std::function<void(Texture&)> paint_;
-  std::function<void(Texture&)> recipe_;  // what painted the pixels, while nothing else wrote to them
-  mutable bool painting_ = false;
 };
 using TextureRef = std::shared_ptr<Texture>;
 

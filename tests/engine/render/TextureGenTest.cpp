@@ -128,18 +128,4 @@ TEST(TextureGen, PixelsAreMadeWhenFirstUsed) {
   q->SetPixels(1, 1, {1, 2, 3, 4});
   EXPECT_EQ(q->width, 1);
   EXPECT_EQ(q->Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
-  EXPECT_FALSE(q->DropPaintedPixels());
-
-  // Pixels just as the recipe paints them may be dropped (a renderer holds a copy) and come back the same;
-  // once anything else wrote to them, or before they are painted, they stay.
-  auto g = TextureGen::Solid(3, 2, Color::Green());
-  EXPECT_FALSE(g->DropPaintedPixels()) << "nothing painted yet";
-  const std::vector<std::uint8_t> painted = g->Pixels();
-  EXPECT_TRUE(g->DropPaintedPixels());
-  EXPECT_FALSE(g->HasPixels());
-  EXPECT_EQ(g->Pixels(), painted);
-  g->SetPixel(2, 1, Color::Blue());
-  EXPECT_FALSE(g->DropPaintedPixels());
-  ExpectColor(g->GetPixel(2, 1), Color::Blue());
-  EXPECT_FALSE(p->DropPaintedPixels()) << "written to besides its painter";
 }
