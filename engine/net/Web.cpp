@@ -4,12 +4,7 @@
 // life of the process; a module that is missing or from another build fails every request with a text saying so.
 #include "engine/net/Web.h"
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -17,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/net/WebModule.h"
+#include "engine/platform/ModuleFile.h"
 
 namespace engine {
 
@@ -62,7 +58,6 @@ std::string ForLog(const std::string& url) {
   return q == std::string::npos ? url : url.substr(0, q) + "?...";
 }
 
-
 constexpr const char* kModule = "libvelmora-net.so";
 
 struct Module {
@@ -71,44 +66,18 @@ struct Module {
   decltype(&VelmoraNetModuleTransfers) transfers = nullptr;
 };
 
-std::string ExecutableDir() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  const std::string path(buf, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 Module& OpenModule() {
   static std::mutex mu;
   static Module m;
   std::lock_guard<std::mutex> l(mu);
   if (m.tried) return m;
   m.tried = true;
-  const std::string dir = ExecutableDir();
-  const std::string places[] = {dir + "/" + kModule, dir + "/" + VELMORA_MODULE_DIR + "/" + kModule};
-  for (const std::string& path : places) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) continue;
-    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* e = dlerror();
-      m.why = "the web module " + path + " cannot be opened (" + (e ? e : "no reason given") + ")";
-      return m;
-    }
-    auto stamp = reinterpret_cast<decltype(&VelmoraNetModuleStamp)>(dlsym(h, "VelmoraNetModuleStamp"));
-    auto transfers = reinterpret_cast<decltype(&VelmoraNetModuleTransfers)>(dlsym(h, "VelmoraNetModuleTransfers"));
-    if (!stamp || !transfers || stamp() != net::ModuleStamp()) {
-      dlclose(h);
-      m.why = "the web module " + path + " belongs to another build of the game";
-      return m;
-    }
-    m.transfers = transfers;
-    return m;
-  }
-  m.why = std::string("the web module ") + kModule + " is missing (looked in " + dir + " and " + dir + "/" +
-          VELMORA_MODULE_DIR + ")";
+  ModuleFile file = OpenModuleFile(kModule, VELMORA_MODULE_DIR, "the web module", "", "VelmoraNetModuleStamp",
+                                   net::ModuleStamp());
+  m.why = file.why;
+  m.transfers =
+      reinterpret_cast<decltype(&VelmoraNetModuleTransfers)>(ModuleSymbol(file, "VelmoraNetModuleTransfers"));
+  if (file.handle && !m.transfers) m.why = std::string("the web module ") + kModule + " has no transfers";
   return m;
 }
 

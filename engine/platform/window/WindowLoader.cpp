@@ -3,16 +3,13 @@
 // for next to the game (the build tree) and then in the install tree's library folder; a module that is
 // missing, cannot be opened or comes from another build gives a backend that declines with one line saying
 // so. An opened module stays for the life of the process.
-#include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 
 #include "engine/log/Log.h"
 #include "engine/render/TextRaster.h"
 #include "engine/platform/window/NoWindowBackend.h"
+#include "engine/platform/ModuleFile.h"
 #include "engine/platform/window/WindowModule.h"
 
 namespace engine {
@@ -28,49 +25,21 @@ struct Module {
   decltype(&VelmoraWindowModuleFonts) fonts = nullptr;
 };
 
-std::string ExecutableDir() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  const std::string path(buf, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0;
-}
-
 Module& Open() {
   static Module m;
   if (m.tried) return m;
   m.tried = true;
-  const std::string dir = ExecutableDir();
-  const std::string places[] = {dir + "/" + kModule, dir + "/" + VELMORA_WINDOW_MODULE_DIR + "/" + kModule};
-  for (const std::string& path : places) {
-    if (!Exists(path)) continue;
-    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!h) {
-      const char* e = dlerror();
-      m.why = "the window module " + path + " cannot be opened (" + (e ? e : "no reason given") +
-              "); run with --headless";
-      return m;
-    }
-    auto stamp = reinterpret_cast<decltype(&VelmoraWindowModuleStamp)>(dlsym(h, "VelmoraWindowModuleStamp"));
-    auto backend = reinterpret_cast<decltype(&VelmoraWindowModuleBackend)>(dlsym(h, "VelmoraWindowModuleBackend"));
-    auto fonts = reinterpret_cast<decltype(&VelmoraWindowModuleFonts)>(dlsym(h, "VelmoraWindowModuleFonts"));
-    if (!stamp || !backend || !fonts || stamp() != window::ModuleStamp()) {
-      dlclose(h);
-      m.why = "the window module " + path + " belongs to another build of the game; reinstall it, or run with --headless";
-      return m;
-    }
-    m.backend = backend;
-    m.fonts = fonts;
-    return m;
+  ModuleFile file = OpenModuleFile(kModule, VELMORA_WINDOW_MODULE_DIR, "the window module", "; run with --headless",
+                                   "VelmoraWindowModuleStamp", window::ModuleStamp());
+  m.why = file.why;
+  m.backend =
+      reinterpret_cast<decltype(&VelmoraWindowModuleBackend)>(ModuleSymbol(file, "VelmoraWindowModuleBackend"));
+  m.fonts = reinterpret_cast<decltype(&VelmoraWindowModuleFonts)>(ModuleSymbol(file, "VelmoraWindowModuleFonts"));
+  if (file.handle && (!m.backend || !m.fonts)) {
+    m.backend = nullptr;
+    m.fonts = nullptr;
+    m.why = std::string("the window module ") + kModule + " lacks the window or the fonts; run with --headless";
   }
-  m.why = std::string("the window module ") + kModule + " is missing (looked in " + dir + " and " + dir + "/" +
-          VELMORA_WINDOW_MODULE_DIR + "); run with --headless";
   return m;
 }
 
