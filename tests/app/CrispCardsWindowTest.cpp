@@ -127,6 +127,19 @@ class CrispCards : public ::testing::TestWithParam<Size> {
   testing_support::TempDir dir_;
 };
 
+// Taps the control until `done` holds, at most three times. A window larger than the display lies under the
+// display's pointer, and a window that another test opens meanwhile makes the display report the pointer
+// over this one: a move between the press and the release turns the tap into a drag, which is no tap.
+template <class Done>
+void TapUntil(Engine& e, const char* path, Done done, int frames) {
+  for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
+    std::string err;
+    ASSERT_TRUE(UIDriver::Tap(Find(path), &err)) << path << ": " << err;
+    for (int i = 0; i < frames && !done(); ++i) e.Step();
+  }
+  ASSERT_TRUE(done()) << "three taps on " << path << " did not take";
+}
+
 }  // namespace
 
 TEST_P(CrispCards, TheSettingsPanelAndThePauseCardHaveSharpEdgesAndRoundCorners) {
@@ -152,15 +165,18 @@ TEST_P(CrispCards, TheSettingsPanelAndThePauseCardHaveSharpEdgesAndRoundCorners)
   // The canvas is 720 units wide on the tall phone and 1280 units high on the desktop.
   const float perUnit = std::min(static_cast<float>(size.w) / 720.f, static_cast<float>(size.h) / 1280.f);
 
-  ASSERT_TRUE(UIDriver::Tap(Find(scenes::kSettingsControl), &err)) << err;
+  const auto settingsOpen = [] {
+    SceneObject* panel = Find("Canvas/main/set/Panel");
+    return panel && panel->ActiveInHierarchy();
+  };
+  TapUntil(e, scenes::kSettingsControl, settingsOpen, 10);
   for (int i = 0; i < 60; ++i) e.Step();  // the panel grows in
   ExpectCrisp(Capture(e, "settings"), "Canvas/main/set/Panel", perUnit);
-  ASSERT_TRUE(UIDriver::Tap(Find(scenes::kSettingsCloseControl), &err)) << err;
-  for (int i = 0; i < 60; ++i) e.Step();
+  TapUntil(e, scenes::kSettingsCloseControl, [&] { return !settingsOpen(); }, 60);
 
   GameKernel* k = GameKernel::Find();
   ASSERT_NE(k, nullptr);
-  ASSERT_TRUE(UIDriver::Tap(Find(scenes::kStartControl), &err)) << err;
+  TapUntil(e, scenes::kStartControl, [k] { return k->Gc != GameCondition::main; }, 10);
   for (int i = 0; i < 600 && k->Gc != GameCondition::Game; ++i) e.Step();
   ASSERT_EQ(k->Gc, GameCondition::Game);
   InputEvent p{};
