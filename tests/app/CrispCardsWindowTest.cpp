@@ -26,6 +26,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/Interface.h"
 #include "scenes/MetaUI.h"
+#include "tests/app/MenuWindow.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -144,24 +145,10 @@ void TapUntil(Engine& e, const char* path, Done done, int frames) {
 
 TEST_P(CrispCards, TheSettingsPanelAndThePauseCardHaveSharpEdgesAndRoundCorners) {
   const Size size = GetParam();
-  EngineConfig cfg;
-  cfg.dataDir = dir_.Path();
-  cfg.seed = 3;
-  cfg.seeded = true;
-  WindowOptions wo;
-  wo.width = size.w;
-  wo.height = size.h;
-  wo.steady = true;
-  Engine e(cfg, MakeWindowBackend(wo));
+  std::unique_ptr<Engine> window;
   std::string err;
-  ASSERT_TRUE(e.Start(err)) << err;
-  KXInterface::SetInstanceForTests(nullptr);  // each window stands for a process of its own
-  GamePref::sInstance().IsMusic(false);
-  scenes::BootOptions boot;
-  boot.ads = "empty";
-  boot.scene = "main";
-  ASSERT_TRUE(scenes::Boot(e, boot, err)) << err;
-  for (int i = 0; i < 40; ++i) e.Step();  // the menu slides in
+  ASSERT_TRUE(testing_support::OpenMenuWindow(window, dir_.Path(), size.w, size.h, err)) << err;
+  Engine& e = *window;
   // The canvas is 720 units wide on the tall phone and 1280 units high on the desktop.
   const float perUnit = std::min(static_cast<float>(size.w) / 720.f, static_cast<float>(size.h) / 1280.f);
 

@@ -26,6 +26,7 @@
 #include "scenes/Art/Art.h"
 #include "scenes/Boot.h"
 #include "scenes/GameScenes.h"
+#include "tests/app/MenuWindow.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -117,24 +118,10 @@ class ScreenShapes : public ::testing::TestWithParam<Size> {
 
 TEST_P(ScreenShapes, TheMenuAndTheRaceFitTheWindow) {
   const Size size = GetParam();
-  EngineConfig cfg;
-  cfg.dataDir = dir_.Path();
-  cfg.seed = 3;
-  cfg.seeded = true;
-  WindowOptions wo;
-  wo.width = size.w;
-  wo.height = size.h;
-  wo.steady = true;
-  Engine e(cfg, MakeWindowBackend(wo));
+  std::unique_ptr<Engine> window;
   std::string err;
-  ASSERT_TRUE(e.Start(err)) << err;
-  KXInterface::SetInstanceForTests(nullptr);  // each window stands for a process of its own
-  GamePref::sInstance().IsMusic(false);
-  scenes::BootOptions boot;
-  boot.ads = "empty";
-  boot.scene = "main";
-  ASSERT_TRUE(scenes::Boot(e, boot, err)) << err;
-  for (int i = 0; i < 40; ++i) e.Step();  // the menu slides in
+  ASSERT_TRUE(testing_support::OpenMenuWindow(window, dir_.Path(), size.w, size.h, err)) << err;
+  Engine& e = *window;
   ASSERT_EQ(Device::ScreenWidth(), size.w);
   ASSERT_EQ(Device::ScreenHeight(), size.h);
 
