@@ -61,7 +61,7 @@ const Layer* LayerOf(const std::string& path) {
 // The headers of the libraries only the engine may see, by path prefix.
 bool IsThirdParty(const std::string& include) {
   static const char* prefixes[] = {"SDL2/",       "SDL.h",       "SDL_",        "GL/",         "GLES",
-                                   "epoxy/",      "bullet/",     "btBullet",    "BulletCollision/", "LinearMath/",
+                                   "bullet/",     "KHR/",     "btBullet",    "BulletCollision/", "LinearMath/",
                                    "sqlite3",     "curl/",       "openssl/",    "stb_",        "stb/",
                                    "tinyxml2"};
   for (const char* p : prefixes)

@@ -129,7 +129,7 @@ class SdlBackend : public Backend {
     text_ = std::make_unique<TtfRasterizer>();
     std::string fontErr;
     if (!text_->Open(DefaultFontPath(), DefaultLatinFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
-    renderer_ = makeRenderer_ ? makeRenderer_(*text_) : nullptr;
+    renderer_ = makeRenderer_ ? makeRenderer_(*text_, &SDL_GL_GetProcAddress) : nullptr;
     if (!renderer_) {
       error = "renderer: none was given to the window";
       return false;
