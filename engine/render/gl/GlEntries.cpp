@@ -84,6 +84,10 @@ bool LoadEntryPoints(EntryLookup lookup, std::string& error) {
   get(gEntries.UseProgram, "glUseProgram");
   get(gEntries.VertexAttribPointer, "glVertexAttribPointer");
   get(gEntries.Viewport, "glViewport");
+  get(gEntries.BindSampler, "glBindSampler");
+  get(gEntries.DeleteSamplers, "glDeleteSamplers");
+  get(gEntries.GenSamplers, "glGenSamplers");
+  get(gEntries.SamplerParameteri, "glSamplerParameteri");
   if (missing.empty()) return true;
   error = "the OpenGL driver lacks " + missing;
   return false;

@@ -79,6 +79,10 @@ struct EntryPoints {
   PFNGLUSEPROGRAMPROC UseProgram = nullptr;
   PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer = nullptr;
   PFNGLVIEWPORTPROC Viewport = nullptr;
+  PFNGLBINDSAMPLERPROC BindSampler = nullptr;
+  PFNGLDELETESAMPLERSPROC DeleteSamplers = nullptr;
+  PFNGLGENSAMPLERSPROC GenSamplers = nullptr;
+  PFNGLSAMPLERPARAMETERIPROC SamplerParameteri = nullptr;
 };
 extern EntryPoints gEntries;
 
@@ -154,3 +158,7 @@ bool LoadEntryPoints(EntryLookup lookup, std::string& error);
 #define glUseProgram ::engine::gl::gEntries.UseProgram
 #define glVertexAttribPointer ::engine::gl::gEntries.VertexAttribPointer
 #define glViewport ::engine::gl::gEntries.Viewport
+#define glBindSampler ::engine::gl::gEntries.BindSampler
+#define glDeleteSamplers ::engine::gl::gEntries.DeleteSamplers
+#define glGenSamplers ::engine::gl::gEntries.GenSamplers
+#define glSamplerParameteri ::engine::gl::gEntries.SamplerParameteri

@@ -90,6 +90,7 @@ WorldPainter::~WorldPainter() {
   if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
   if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
   if (disc_) glDeleteTextures(1, &disc_);
+  if (meshSampler_) glDeleteSamplers(1, &meshSampler_);
 }
 
 bool WorldPainter::MakeMeshProgram(int index, std::string& error) {
@@ -146,6 +147,14 @@ bool WorldPainter::Init(std::string& error) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex3D), reinterpret_cast<void*>(20));
   glBindVertexArray(0);
   disc_ = MakeDisc();
+  // The meshes' textures are sampled from the nearer mipmap level only: one bilinear read per pixel instead of
+  // two blended, which was a sixth of the software rasteriser's work in a race, for a change of a few levels
+  // of 255 where the level steps. The interface keeps blending the two levels.
+  glGenSamplers(1, &meshSampler_);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
   fxVerts_.reserve(6 * 4096);
   canvases_ = new CanvasPainter(textures_, text_, batch_);
   return true;
@@ -269,6 +278,7 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   glDisable(GL_CULL_FACE);  // tube walls are seen from inside and obstacles from all sides
 
   const auto& items = cam.DrawItems();
+  glBindSampler(0, meshSampler_);
   for (const DrawBatch& b : cam.Batches()) {
     const Material* m = b.material ? b.material : &RenderWorld::Get().DefaultMaterial();
     const Color c = m->GetColor();
@@ -302,6 +312,7 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
     }
   }
   glBindVertexArray(0);
+  glBindSampler(0, 0);
   glDepthMask(GL_TRUE);
   DrawEffects(cam, vp);
   if (canvases_) drawCalls_ += canvases_->DrawWorldCanvases(engine, cam);

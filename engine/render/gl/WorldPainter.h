@@ -80,6 +80,7 @@ class WorldPainter {
   CameraUniforms cameraUniforms_;
   std::int64_t cameraStamp_ = 0;
   GLuint fxVao_ = 0, fxVbo_ = 0, disc_ = 0;
+  GLuint meshSampler_ = 0;  // the meshes' texture filtering
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<Vertex3D> fxVerts_;
   std::vector<std::uint8_t> scratch_;
