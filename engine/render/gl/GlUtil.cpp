@@ -77,17 +77,23 @@ static void Upload(GLuint id, int w, int h, const void* pixels) {
 }
 
 GLuint TextureCache::Get(const Texture& t) {
-  // A painted texture draws its pixels here, the first time it is drawn.
-  if (t.width <= 0 || t.height <= 0 || t.Pixels().empty()) return White();
-  Entry& e = entries_[&t];
-  if (!e.id) glGenTextures(1, &e.id);
-  if (e.version != t.version || e.serial != t.serial) {
+  if (t.width <= 0 || t.height <= 0) return White();
+  auto it = entries_.find(&t);
+  if (it == entries_.end() || it->second.version != t.version || it->second.serial != t.serial) {
+    // A painted texture draws its pixels here, the first time it is drawn (and again once its copy here was
+    // evicted). Pixels just as painted are given back once uploaded: they are painted again when read.
+    if (t.Pixels().empty()) return White();
+    Entry& e = entries_[&t];
+    if (!e.id) glGenTextures(1, &e.id);
     Upload(e.id, t.width, t.height, t.Pixels().data());
     e.version = t.version;
     e.serial = t.serial;
+    t.DropPaintedPixels();
+    e.lastUsed = frame_;
+    return e.id;
   }
-  e.lastUsed = frame_;
-  return e.id;
+  it->second.lastUsed = frame_;
+  return it->second.id;
 }
 
 GLuint TextureCache::White() {
