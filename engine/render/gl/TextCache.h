@@ -1,5 +1,5 @@
 // Text for the OpenGL renderer: each distinct (text, pixel size) is drawn once by the platform's text
-// rasteriser and uploaded into a white texture that draws tinted; entries unused for a while are freed, and
+// rasteriser and uploaded as its coverage, one byte a texel, into a texture that draws white in a tint; entries unused for a while are freed, and
 // sooner, the least recently used first, once the images not drawn in the last frame outgrow a byte budget.
 // Sizes are rounded to a few steps so that animated labels do not draw a line per frame.
 #pragma once
