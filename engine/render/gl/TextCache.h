@@ -37,8 +37,9 @@ class TextCache {
   // Bytes the kept images take (as a software driver stores them, in 64-pixel tiles), and how many.
   std::int64_t Bytes() const { return bytes_; }
   size_t Images() const { return images_.size(); }
-  // Images past their last frame are freed down to this many bytes; those drawn in the last frame stay.
-  static constexpr std::int64_t kBudgetBytes = 4 << 20;
+  // Images past their last frame are freed down to this many bytes; those drawn in the last frame stay. A
+  // million texels at one byte each.
+  static constexpr std::int64_t kBudgetBytes = 1 << 20;
   static std::int64_t ImageBytes(int width, int height);
 
  private:
