@@ -1,5 +1,5 @@
-// Digests and Base64: MD5 and SHA-1 as lowercase hex over OpenSSL's libcrypto (EVP), and Base64 with the
-// standard alphabet and "=" fill. Only this file's implementation touches OpenSSL.
+// Digests and Base64: MD5 and SHA-1 of a whole string as lowercase hex, and Base64 with the standard alphabet
+// and "=" fill, all computed in Digest.cpp itself.
 #pragma once
 #include <optional>
 #include <string>

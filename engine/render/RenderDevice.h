@@ -37,6 +37,8 @@ class RenderDevice {
 };
 
 // How a platform creates the renderer for its window, handing it the platform's text rasteriser.
-using RenderDeviceFactory = std::function<std::unique_ptr<RenderDevice>(TextRasterizer& text)>;
+// The graphics driver's functions by name, as the platform's context offers them (null for one it lacks).
+using DriverLookup = void* (*)(const char* name);
+using RenderDeviceFactory = std::function<std::unique_ptr<RenderDevice>(TextRasterizer& text, DriverLookup lookup)>;
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-// The digests over the engine's libcrypto wrapper.
+// The digests over the engine's own MD5 and SHA-1.
 #include "framework/config/KXDigests.h"
 
 #include "engine/digest/Digest.h"

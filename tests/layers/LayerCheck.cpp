@@ -60,10 +60,9 @@ const Layer* LayerOf(const std::string& path) {
 
 // The headers of the libraries only the engine may see, by path prefix.
 bool IsThirdParty(const std::string& include) {
-  static const char* prefixes[] = {"SDL2/",       "SDL.h",       "SDL_",        "GL/",         "GLES",
-                                   "epoxy/",      "bullet/",     "btBullet",    "BulletCollision/", "LinearMath/",
-                                   "sqlite3",     "curl/",       "openssl/",    "stb_",        "stb/",
-                                   "tinyxml2"};
+  static const char* prefixes[] = {"SDL2/",   "SDL.h",    "SDL_",     "GL/",         "GLES",
+                                   "KHR/",    "bullet/",  "btBullet", "BulletCollision/", "LinearMath/",
+                                   "sqlite3", "curl/",    "stb_",     "stb/",        "tinyxml2"};
   for (const char* p : prefixes)
     if (include.compare(0, std::char_traits<char>::length(p), p) == 0) return true;
   return false;

@@ -1,7 +1,7 @@
 // The layer check: reads every C++ file under the source tree's layer folders and reports each include that
 // runs against the layers: a file including a layer it may not depend on (one above its own, or a sibling
 // backend), and a file outside the engine's own targets including a third-party library's header (SDL,
-// OpenGL or libepoxy, Bullet, SQLite, curl, OpenSSL, stb, tinyxml2). The layers are the table in LayerCheck.cpp.
+// OpenGL, Bullet, SQLite, curl, stb, tinyxml2). The layers are the table in LayerCheck.cpp.
 #pragma once
 #include <filesystem>
 #include <string>

@@ -35,7 +35,7 @@ const std::vector<File> kClean = {
     {"engine/math/Math.h", "#pragma once\n"},
     {"engine/store/Store.cpp", "#include <sqlite3.h>\n#include \"engine/Engine.h\"\n"},
     {"engine/platform/sdl/Window.cpp", "#include <SDL2/SDL.h>\n#include \"engine/render/RenderDevice.h\"\n"},
-    {"engine/render/gl/Gl.cpp", "#include <epoxy/gl.h>\n#include \"engine/Engine.h\"\n"},
+    {"engine/render/gl/Gl.cpp", "#include <GL/glcorearb.h>\n#include \"engine/Engine.h\"\n"},
     {"engine/platform/window/Pair.cpp", "#include \"engine/platform/sdl/W.h\"\n#include \"engine/render/gl/G.h\"\n"},
     {"framework/core/KXDelay.cpp", "#include \"framework/core/KXDelay.h\"\n#include \"engine/Engine.h\"\n"},
     {"game/race/GameKernel.cpp", "#include \"framework/core/KXDelay.h\"\n// #include <SDL2/SDL.h> (a comment)\n"},

@@ -6,7 +6,6 @@
 #include "engine/platform/sdl/SdlBackend.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +25,7 @@
 #include "engine/device/Device.h"
 #include "engine/image/Png.h"
 #include "engine/log/Log.h"
-#include "engine/platform/sdl/MixerOutput.h"
+#include "engine/platform/sdl/DeviceAudio.h"
 #include "engine/platform/sdl/TtfRasterizer.h"
 #include "engine/render/RenderDevice.h"
 
@@ -130,7 +129,7 @@ class SdlBackend : public Backend {
     text_ = std::make_unique<TtfRasterizer>();
     std::string fontErr;
     if (!text_->Open(DefaultFontPath(), DefaultLatinFontPath(), fontErr)) Log::Warning(fontErr + "; text is not drawn");
-    renderer_ = makeRenderer_ ? makeRenderer_(*text_) : nullptr;
+    renderer_ = makeRenderer_ ? makeRenderer_(*text_, &SDL_GL_GetProcAddress) : nullptr;
     if (!renderer_) {
       error = "renderer: none was given to the window";
       return false;
@@ -152,10 +151,10 @@ class SdlBackend : public Backend {
     renderer_.reset();
     text_.reset();
     if (audioUp_) {
-      // The mixer output must go before the device closes.
+      // The device closes with its output.
       if (engine_)
         if (auto* audio = engine_->FindSystem<AudioSystem>()) audio->SetOutput(std::make_unique<NullAudioOutput>());
-      Mix_CloseAudio();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       audioUp_ = false;
     }
     if (gl_) SDL_GL_DeleteContext(gl_);
@@ -390,13 +389,19 @@ class SdlBackend : public Backend {
       Log::Info("no audio device: the game plays silently");
       return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       Log::Info(std::string("no audio device (") + SDL_GetError() + "): the game plays silently");
       return;
     }
-    Mix_AllocateChannels(32);
+    std::string error;
+    auto output = DeviceAudioOutput::Open(error);
+    if (!output) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      Log::Info("no audio device (" + error + "): the game plays silently");
+      return;
+    }
     audioUp_ = true;
-    engine.GetSystem<AudioSystem>().SetOutput(std::make_unique<MixerOutput>());
+    engine.GetSystem<AudioSystem>().SetOutput(std::move(output));
   }
 
   // Hot-plug: a controller is opened when it arrives and closed when it leaves; the input state knows it by

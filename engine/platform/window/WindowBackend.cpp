@@ -8,7 +8,7 @@
 namespace engine::window {
 
 std::unique_ptr<Backend> MakeSdlGlBackend(const WindowOptions& options) {
-  return sdl::MakeSdlBackend(options, [](TextRasterizer& text) { return gl::MakeGlRenderDevice(text); });
+  return sdl::MakeSdlBackend(options, [](TextRasterizer& text, DriverLookup lookup) { return gl::MakeGlRenderDevice(text, lookup); });
 }
 
 std::unique_ptr<TextRasterizer> MakeTtfRasterizer() {

@@ -1,7 +1,7 @@
 // The 2D batcher of the OpenGL renderer: textured, tinted triangles in pixel space (origin bottom-left),
 // flushed whenever the texture changes. Interface images, text, dialogs and particles all go through it.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlEntries.h"
 
 #include <string>
 #include <vector>

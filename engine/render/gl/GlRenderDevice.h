@@ -7,6 +7,7 @@
 
 namespace engine::gl {
 
-std::unique_ptr<RenderDevice> MakeGlRenderDevice(TextRasterizer& text);
+// `lookup` finds the OpenGL functions of the context current when the device is initialised.
+std::unique_ptr<RenderDevice> MakeGlRenderDevice(TextRasterizer& text, DriverLookup lookup);
 
 }  // namespace engine::gl

@@ -40,7 +40,7 @@ GLuint MakeRoundedTexture() {
 }
 }  // namespace
 
-GlRenderer::GlRenderer(TextRasterizer& text) : text_(text) {}
+GlRenderer::GlRenderer(TextRasterizer& text, DriverLookup lookup) : lookup_(lookup), text_(text) {}
 
 GlRenderer::~GlRenderer() {
   world_.reset();
@@ -50,6 +50,7 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
+  if (!LoadEntryPoints(lookup_, error)) return false;
   if (!batch_.Init(error)) return false;
   glGenVertexArrays(1, &emptyVao_);
   rounded_ = MakeRoundedTexture();
@@ -230,6 +231,8 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
   return true;
 }
 
-std::unique_ptr<RenderDevice> MakeGlRenderDevice(TextRasterizer& text) { return std::make_unique<GlRenderer>(text); }
+std::unique_ptr<RenderDevice> MakeGlRenderDevice(TextRasterizer& text, DriverLookup lookup) {
+  return std::make_unique<GlRenderer>(text, lookup);
+}
 
 }  // namespace engine::gl

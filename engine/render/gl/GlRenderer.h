@@ -20,7 +20,7 @@ class WorldPainter;
 
 class GlRenderer : public RenderDevice {
  public:
-  explicit GlRenderer(TextRasterizer& text);
+  GlRenderer(TextRasterizer& text, DriverLookup lookup);
   ~GlRenderer() override;
   const char* Name() const override { return "gl"; }
   bool Init(std::string& error) override;
@@ -43,6 +43,7 @@ class GlRenderer : public RenderDevice {
   void DrawDialogs(Engine& engine);
 
   TextureCache textures_;
+  DriverLookup lookup_;
   TextCache text_;
   Batch2D batch_;
   Frame temp_;  // the part of the frame a colour correction reads

@@ -1,7 +1,7 @@
 // Small helpers of the OpenGL 3.3 renderer: shader programs, textures uploaded from engine textures
 // (re-uploaded only when their version changes) and the offscreen frame the scene is drawn into.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlEntries.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // sooner, the least recently used first, once the images not drawn in the last frame outgrow a byte budget.
 // Sizes are rounded to a few steps so that animated labels do not draw a line per frame.
 #pragma once
-#include <epoxy/gl.h>
+#include "engine/render/gl/GlEntries.h"
 
 #include <cstdint>
 #include <map>

@@ -18,15 +18,22 @@
 namespace engine::gl {
 
 namespace {
+// Diffuse light is worked out per vertex: the tube walls, balls and blocks are smooth or flat enough that it
+// matches light per pixel to within a few levels of 255, and a lit pixel costs the software rasteriser about a
+// fifth less without the normalisation.
 const char* kMeshVsBody = R"(
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 layout(location=3) in vec4 aColor;
 uniform mat4 uModel; uniform mat4 uViewProj; uniform vec3 uEye;
-out vec3 vN; out vec2 vUv; out vec3 vView;
+uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
+out vec3 vLight; out vec2 vUv; out vec3 vView;
 #ifdef VERTEX_COLOR
 out vec4 vColor;
 #endif
-void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vN=mat3(uModel)*aNormal; vUv=aUv;
+void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vUv=aUv;
+#ifndef UNLIT
+  vLight=uAmbient+uLightColor*max(dot(normalize(mat3(uModel)*aNormal),-uLightDir),0.0);
+#endif
 #ifdef VERTEX_COLOR
   vColor=aColor;
 #endif
@@ -35,12 +42,11 @@ void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vN=mat3(uModel)*aNo
 // a uniform, so one program with a switch would light every streak and every lit wall would pay for the test.
 // Likewise meshes with vertex colours: the others (nearly all) skip four values per pixel.
 const char* kMeshFsBody = R"(
-in vec3 vN; in vec2 vUv; in vec3 vView;
+in vec3 vLight; in vec2 vUv; in vec3 vView;
 #ifdef VERTEX_COLOR
 in vec4 vColor;
 #endif
-uniform vec4 uColor; uniform sampler2D uTex; uniform vec3 uLightDir; uniform vec3 uLightColor;
-uniform vec3 uAmbient; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogLine;
+uniform vec4 uColor; uniform sampler2D uTex; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogLine;
 out vec4 oColor;
 void main(){ vec4 base=texture(uTex,vUv)*uColor;
 #ifdef VERTEX_COLOR
@@ -48,7 +54,7 @@ void main(){ vec4 base=texture(uTex,vUv)*uColor;
 #endif
   vec3 c=base.rgb;
 #ifndef UNLIT
-  vec3 n=normalize(vN); float d=max(dot(n,-uLightDir),0.0); c=base.rgb*(uAmbient+uLightColor*d);
+  c=base.rgb*vLight;
 #endif
   if(uFog==1){ float v=clamp(length(vView)*uFogLine.x+uFogLine.y,0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
