@@ -50,7 +50,7 @@ class Captions {
     if (!text_) return;
     engine::TextBitmap b;
     if (!text_->Draw(s, px, b)) return;
-    r.Stamp(b.rgba, b.width, b.height, static_cast<int>(std::lround(x - align * b.width)),
+    r.Stamp(b.coverage, b.width, b.height, static_cast<int>(std::lround(x - align * b.width)),
             static_cast<int>(std::lround(y - b.height * 0.5f)), c);
   }
 

@@ -71,11 +71,11 @@ void Raster::Line(float x0, float y0, float x1, float y1, float width, Rgba8 c) 
 
 void Raster::Disc(float cx, float cy, float radius, Rgba8 c) { Line(cx, cy, cx, cy, 2 * radius, c); }
 
-void Raster::Stamp(const std::vector<std::uint8_t>& coverageRgba, int w, int h, int x, int y, Rgba8 c) {
-  if (w <= 0 || h <= 0 || coverageRgba.size() < static_cast<size_t>(w) * static_cast<size_t>(h) * 4) return;
+void Raster::Stamp(const std::vector<std::uint8_t>& coverage, int w, int h, int x, int y, Rgba8 c) {
+  if (w <= 0 || h <= 0 || coverage.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
-      const std::uint8_t a = coverageRgba[(static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)) * 4 + 3];
+      const std::uint8_t a = coverage[static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i)];
       if (a) Blend(x + i, y + j, c, a / 255.f);
     }
 }

@@ -26,8 +26,8 @@ class Raster {
   // A segment of the given width with round ends, its edges anti-aliased.
   void Line(float x0, float y0, float x1, float y1, float width, Rgba8 c);
   void Disc(float cx, float cy, float radius, Rgba8 c);
-  // Tints a coverage picture (its alpha channel; RGBA8 rows from the top) into c at (x, y), its top left.
-  void Stamp(const std::vector<std::uint8_t>& coverageRgba, int w, int h, int x, int y, Rgba8 c);
+  // Tints a coverage picture (one byte a pixel, rows from the top) into c at (x, y), its top left.
+  void Stamp(const std::vector<std::uint8_t>& coverage, int w, int h, int x, int y, Rgba8 c);
 
   bool SavePng(const std::string& path, std::string& error) const;
 

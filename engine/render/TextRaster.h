@@ -1,5 +1,5 @@
-// Text rasterising, apart from any graphics API: a font backend measures a line of UTF-8 text and draws it
-// into white RGBA pixels that a renderer uploads and tints. The SDL platform provides one over SDL2_ttf;
+// Text rasterising, apart from any graphics API: a font backend measures a line of UTF-8 text and draws its
+// coverage, one byte a pixel, that a renderer uploads and draws as white in a tint. The SDL platform provides one over SDL2_ttf;
 // renderers cache what it draws.
 #pragma once
 #include <cstdint>
@@ -9,10 +9,11 @@
 
 namespace engine {
 
-// A drawn line: RGBA8 pixels, row 0 at the top, white with coverage in alpha.
+// A drawn line: its coverage (0 clear to 255 covered), one byte a pixel, row 0 at the top. The glyphs are
+// white where covered: the colour is all in the tint.
 struct TextBitmap {
   int width = 0, height = 0;
-  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> coverage;
 };
 
 class TextRasterizer {

@@ -15,7 +15,9 @@ namespace engine {
 
 // RGBA8 pixels, row 0 at the top. `version` rises on every change so that a renderer re-uploads only then.
 // A painted texture knows its size at once and draws its pixels the first time anyone draws, reads or writes
-// them: art that nothing shows (a headless run) costs neither the time nor the memory.
+// them: art that nothing shows (a headless run) costs neither the time nor the memory. It keeps its painter:
+// while its pixels are just what the painter drew, a renderer that holds its own copy may give them back
+// (DropPaintedPixels), and they are painted again, the same, when anyone next reads them.
 struct Texture {
   std::string name;
   int width = 0, height = 0;
@@ -29,11 +31,15 @@ struct Texture {
     auto t = std::make_shared<Texture>();
     t->width = w;
     t->height = h;
-    t->paint_ = std::move(paint);
+    t->painter_ = std::move(paint);
+    t->pending_ = true;
     return t;
   }
-  // Whether the pixels exist yet (a painted texture before its first use has none).
-  bool HasPixels() const { return !paint_; }
+  // Whether the pixels exist now (a painted texture before its first use, or after they were given back,
+  // has none).
+  bool HasPixels() const { return !pending_; }
+  // Whether the pixels are just what the painter drew: nothing wrote to them since.
+  bool AsPainted() const { return static_cast<bool>(painter_); }
 
   // width * height * 4 bytes.
   const std::vector<std::uint8_t>& Pixels() const {
@@ -41,14 +47,14 @@ struct Texture {
     return pixels_;
   }
   void SetPixels(int w, int h, std::vector<std::uint8_t> px) {
-    paint_ = nullptr;
+    Unpaint();
     width = w;
     height = h;
     pixels_ = std::move(px);
     ++version;
   }
   void Resize(int w, int h) {
-    paint_ = nullptr;
+    Unpaint();
     width = w;
     height = h;
     pixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
@@ -56,6 +62,7 @@ struct Texture {
   }
   void SetPixel(int x, int y, Color c) {
     Realise();
+    if (!painting_) painter_ = nullptr;  // no longer what the painter draws
     if (x < 0 || y < 0 || x >= width || y >= height) return;
     auto* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     p[0] = static_cast<std::uint8_t>(mathf::Clamp01(c.r) * 255.f + 0.5f);
@@ -69,21 +76,37 @@ struct Texture {
     auto* p = &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
   }
+  // Gives back the pixels of a painted texture that holds just what its painter drew; true when it did. The
+  // version stays: the pixels painted again are the same.
+  bool DropPaintedPixels() const {
+    if (pending_ || !painter_ || painting_) return false;
+    std::vector<std::uint8_t>().swap(pixels_);
+    pending_ = true;
+    return true;
+  }
 
  private:
   void Realise() const {
-    if (!paint_) return;
-    // Taken out first: the painter's own pixel calls find nothing left to paint. Textures are made on the
-    // engine's thread only, as the rest of the scene data is.
-    auto paint = std::move(paint_);
-    paint_ = nullptr;
+    if (!pending_) return;
+    // Marked first: the painter's own pixel calls find nothing left to paint, and its writes leave the
+    // pixels as painted. Textures are made on the engine's thread only, as the rest of the scene data is.
+    pending_ = false;
     auto& self = const_cast<Texture&>(*this);
     self.pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    painting_ = true;
+    const auto paint = painter_;  // a copy: the painter may not outlive its own call through a write
     paint(self);
+    painting_ = false;
+  }
+  void Unpaint() {
+    painter_ = nullptr;
+    pending_ = false;
   }
 
   mutable std::vector<std::uint8_t> pixels_;
-  mutable std::function<void(Texture&)> paint_;
+  std::function<void(Texture&)> painter_;  // what drew the pixels, while nothing else wrote to them
+  mutable bool pending_ = false;           // the pixels are to be painted when first used
+  mutable bool painting_ = false;
 };
 using TextureRef = std::shared_ptr<Texture>;
 

@@ -1,5 +1,6 @@
 // The renderer's GPU copies of textures under a real window's GL context: they are kept by the texture's
-// address, so a texture made where a freed one lay must not be shown with the freed one's pixels.
+// address, so a texture made where a freed one lay must not be shown with the freed one's pixels; a painted
+// texture gives back its CPU copy once uploaded.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -54,4 +55,40 @@ TEST(GpuCopiesWindow, ANewTextureWhereAFreedOneLayIsUploadedAfresh) {
   ASSERT_EQ(blue->version, version);
   EXPECT_EQ(ReadBack(cache.Get(*blue)), Solid(0, 0, 255)) << "the freed texture's pixels were shown";
   blue->~Texture();
+}
+
+TEST(GpuCopiesWindow, APaintedTextureGivesBackItsPixelsOnceUploadedAndPaintsThemForTheNextUpload) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
+  testing_support::TempDir dir;
+  EngineConfig cfg;
+  cfg.dataDir = dir.Path();
+  Engine engine(cfg, MakeWindowBackend({}));
+  std::string err;
+  ASSERT_TRUE(engine.Start(err)) << err;
+
+  gl::TextureCache cache;
+  int paints = 0;
+  auto green = Texture::Painted(2, 2, [&paints](Texture& t) {
+    ++paints;
+    for (int i = 0; i < 4; ++i) t.SetPixel(i % 2, i / 2, Color::Green());
+  });
+  const GLuint id = cache.Get(*green);
+  EXPECT_EQ(ReadBack(id), Solid(0, 255, 0));
+  EXPECT_FALSE(green->HasPixels()) << "the CPU copy stayed after the upload";
+  EXPECT_EQ(cache.Get(*green), id);
+  EXPECT_EQ(paints, 1) << "drawn again from the GPU copy, not painted again";
+
+  // Evicted when unused: the next draw paints and uploads the same pixels.
+  cache.EndFrame(0);
+  cache.EndFrame(0);
+  EXPECT_EQ(ReadBack(cache.Get(*green)), Solid(0, 255, 0));
+  EXPECT_EQ(paints, 2);
+  EXPECT_FALSE(green->HasPixels());
+
+  // Pixels someone changed are no longer the painter's: they are kept.
+  auto changed = Texture::Painted(2, 2, [](Texture& t) { t.SetPixel(0, 0, Color::Red()); });
+  for (int i = 0; i < 4; ++i) changed->SetPixel(i % 2, i / 2, Color::Blue());
+  EXPECT_EQ(ReadBack(cache.Get(*changed)), Solid(0, 0, 255));
+  EXPECT_TRUE(changed->HasPixels());
+  EXPECT_EQ(changed->Pixels(), Solid(0, 0, 255));
 }

@@ -254,3 +254,49 @@ TEST_F(WindowRender, TheWorldShowsUpToAnOpaqueStripAndThroughATranslucentOne) {
     EXPECT_NEAR(top.b, 0.5f, 0.02f) << x;
   }
 }
+
+// A label draws in its own colour over what lies behind, and its glyphs' edges blend the two: every pixel of
+// its rectangle lies between the background and the tint, anti-aliased steps included, with no box around it.
+TEST_F(WindowRender, ALabelBlendsItsColourOverTheBackgroundAtItsEdges) {
+  EngineConfig cfg;
+  cfg.dataDir = dir_.Path();
+  Engine e(cfg, MakeWindowBackend({}));
+  std::string err;
+  ASSERT_TRUE(e.Start(err)) << err;
+  const Color back{0.1f, 0.2f, 0.6f}, ink{1.f, 0.9f, 0.1f};
+  e.Scenes().Register("label", [&](Scene& s) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    co->AddBehaviour<Camera>()->SetBackgroundColor(back);
+    SceneObject* canvas = s.CreateObject("Canvas");
+    canvas->AddBehaviour<UIRect>();
+    canvas->AddBehaviour<Canvas>();
+    canvas->AddBehaviour<CanvasScaler>();
+    Label(canvas, "Latin", "Wavy 1234", {0, 200}, 60, ink);
+    Label(canvas, "Mixed", "金币 Coins", {0, -200}, 60, ink);
+  });
+  ASSERT_TRUE(e.Scenes().Load("label"));
+  e.Run(3);
+  const std::string shot = dir_.File("label.png");
+  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
+  Picture img;
+  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
+  // Canvas units are 0.625 pixels: each label's 600 x 120 rectangle is 375 x 75 pixels about its centre.
+  for (auto [name, cy] : {std::pair{"Latin", 400 + 125}, std::pair{"Mixed", 400 - 125}}) {
+    int covered = 0, edges = 0, off = 0;
+    for (int y = cy - 37; y <= cy + 37; ++y)
+      for (int x = 225 - 187; x <= 225 + 187; ++x) {
+        const Color p = img.At(x, y);
+        const float a = (p.r - back.r) / (ink.r - back.r);  // red moves the most between the two
+        const float g = back.g + (ink.g - back.g) * a, b = back.b + (ink.b - back.b) * a;
+        if (a < -0.02f || a > 1.02f || std::fabs(p.g - g) > 0.025f || std::fabs(p.b - b) > 0.025f) ++off;
+        if (a > 0.95f) ++covered;
+        else if (a > 0.1f) ++edges;
+      }
+    EXPECT_EQ(off, 0) << name << ": pixels that are no blend of the background and the label's colour";
+    EXPECT_GT(covered, 400) << name << ": the glyphs in the label's colour";
+    EXPECT_GT(edges, 150) << name << ": anti-aliased edges";
+    EXPECT_LT(covered + edges, 375 * 75 / 3) << name << ": glyphs, not a filled box";
+    EXPECT_EQ(img.CountNear(225, cy + 34, 0, back, 0.01f), 1) << name << ": the background above the glyphs";
+  }
+}

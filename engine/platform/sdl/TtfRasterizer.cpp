@@ -5,6 +5,8 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/device/Device.h"
 
@@ -107,31 +109,38 @@ bool TtfRasterizer::Draw(const std::string& text, int pixelSize, TextBitmap& out
   std::vector<int> ascents;
   int width = 0, ascent = 0, descent = 0;
   for (auto& [font, run] : Runs(text, f)) {
+    // Drawn white: every pixel is white, the coverage is in alpha.
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, run.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) continue;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(s);
-    if (!rgba) continue;
-    parts.push_back(rgba);
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      s = argb;
+      if (!s) continue;
+    }
+    parts.push_back(s);
     ascents.push_back(TTF_FontAscent(font));
-    width += rgba->w;
+    width += s->w;
     ascent = std::max(ascent, TTF_FontAscent(font));
-    descent = std::max(descent, rgba->h - TTF_FontAscent(font));
+    descent = std::max(descent, s->h - TTF_FontAscent(font));
   }
   if (parts.empty()) return false;
   out.width = width;
   out.height = ascent + descent;
-  out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 0);
+  out.coverage.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
   int x = 0;
   for (size_t p = 0; p < parts.size(); ++p) {
     SDL_Surface* s = parts[p];
     int top = ascent - ascents[p];
     for (int y = 0; y < s->h && top + y < out.height; ++y) {
       if (top + y < 0) continue;
-      const auto* src = static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
-      auto* dst =
-          out.rgba.data() + (static_cast<size_t>(top + y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 4;
-      std::copy_n(src, static_cast<size_t>(s->w) * 4, dst);
+      const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch);
+      auto* dst = out.coverage.data() + static_cast<size_t>(top + y) * static_cast<size_t>(out.width) + static_cast<size_t>(x);
+      for (int i = 0; i < s->w; ++i) {
+        std::uint32_t argb;
+        std::memcpy(&argb, row + static_cast<size_t>(i) * 4, 4);
+        dst[i] = static_cast<std::uint8_t>(argb >> 24);
+      }
     }
     x += s->w;
     SDL_FreeSurface(s);

@@ -61,6 +61,22 @@ GLuint MakeClampedTexture(int w, int h, const std::uint8_t* rgba) {
   return t;
 }
 
+GLuint MakeCoverageTexture(int w, int h, const std::uint8_t* coverage) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of one byte a pixel are packed
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, coverage);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // the default, which the RGBA uploads keep
+  const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [k, e] : entries_) glDeleteTextures(1, &e.id);
   if (white_) glDeleteTextures(1, &white_);
@@ -77,17 +93,23 @@ static void Upload(GLuint id, int w, int h, const void* pixels) {
 }
 
 GLuint TextureCache::Get(const Texture& t) {
-  // A painted texture draws its pixels here, the first time it is drawn.
-  if (t.width <= 0 || t.height <= 0 || t.Pixels().empty()) return White();
-  Entry& e = entries_[&t];
-  if (!e.id) glGenTextures(1, &e.id);
-  if (e.version != t.version || e.serial != t.serial) {
+  if (t.width <= 0 || t.height <= 0) return White();
+  auto it = entries_.find(&t);
+  if (it == entries_.end() || it->second.version != t.version || it->second.serial != t.serial) {
+    // A painted texture draws its pixels here, the first time it is drawn (and again once its copy here was
+    // evicted). Pixels just as painted are given back once uploaded: they are painted again when read.
+    if (t.Pixels().empty()) return White();
+    Entry& e = entries_[&t];
+    if (!e.id) glGenTextures(1, &e.id);
     Upload(e.id, t.width, t.height, t.Pixels().data());
     e.version = t.version;
     e.serial = t.serial;
+    t.DropPaintedPixels();
+    e.lastUsed = frame_;
+    return e.id;
   }
-  e.lastUsed = frame_;
-  return e.id;
+  it->second.lastUsed = frame_;
+  return it->second.id;
 }
 
 GLuint TextureCache::White() {

@@ -16,6 +16,9 @@ GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& 
 
 // A linear-filtered, edge-clamped RGBA8 texture of generated pixels (row 0 first).
 GLuint MakeClampedTexture(int w, int h, const std::uint8_t* rgba);
+// The same of a drawn line's coverage (one byte a pixel, row 0 first), kept in
+// one channel and sampled as white with the coverage in alpha.
+GLuint MakeCoverageTexture(int w, int h, const std::uint8_t* coverage);
 
 // GPU copies of engine textures keyed by identity, refreshed when the texture's version moves on or another
 // texture takes a freed one's address.

@@ -52,14 +52,14 @@ const TextImage* TextCache::Get(const std::string& text, int pixelSize) {
   img.height = bitmap.height;
   img.pixelSize = pixelSize;
   img.lastUsed = frame_;
-  img.texture = MakeClampedTexture(img.width, img.height, bitmap.rgba.data());
+  img.texture = MakeCoverageTexture(img.width, img.height, bitmap.coverage.data());
   bytes_ += ImageBytes(img.width, img.height);
   return &images_.emplace(key, img).first->second;
 }
 
 std::int64_t TextCache::ImageBytes(int width, int height) {
   auto tiles = [](int n) { return (static_cast<std::int64_t>(std::max(n, 1)) + 63) / 64 * 64; };
-  return tiles(width) * tiles(height) * 4;
+  return tiles(width) * tiles(height);  // one byte a texel
 }
 
 void TextCache::EndFrame() {

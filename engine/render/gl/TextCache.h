@@ -1,5 +1,5 @@
 // Text for the OpenGL renderer: each distinct (text, pixel size) is drawn once by the platform's text
-// rasteriser and uploaded into a white texture that draws tinted; entries unused for a while are freed, and
+// rasteriser and uploaded as its coverage, one byte a texel, into a texture that draws white in a tint; entries unused for a while are freed, and
 // sooner, the least recently used first, once the images not drawn in the last frame outgrow a byte budget.
 // Sizes are rounded to a few steps so that animated labels do not draw a line per frame.
 #pragma once
@@ -37,8 +37,9 @@ class TextCache {
   // Bytes the kept images take (as a software driver stores them, in 64-pixel tiles), and how many.
   std::int64_t Bytes() const { return bytes_; }
   size_t Images() const { return images_.size(); }
-  // Images past their last frame are freed down to this many bytes; those drawn in the last frame stay.
-  static constexpr std::int64_t kBudgetBytes = 4 << 20;
+  // Images past their last frame are freed down to this many bytes; those drawn in the last frame stay. A
+  // million texels at one byte each.
+  static constexpr std::int64_t kBudgetBytes = 1 << 20;
   static std::int64_t ImageBytes(int width, int height);
 
  private:

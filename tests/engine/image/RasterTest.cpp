@@ -48,11 +48,12 @@ TEST(RasterTest, LineCoversItsWidthWithSoftEdgesAndNothingBeyond) {
 
 TEST(RasterTest, StampTintsByCoverageAndSavesAPngOfItsSize) {
   Raster r(5, 4, kBlack);
-  std::vector<std::uint8_t> cov = {255, 255, 255, 255, 255, 255, 255, 0};  // 2 x 1: full, empty
-  r.Stamp(cov, 2, 1, 3, 3, kRed);
+  std::vector<std::uint8_t> cov = {128, 255, 0};  // 3 x 1: half, full, empty
+  r.Stamp(cov, 3, 1, 2, 3, kRed);
+  EXPECT_NEAR(r.At(2, 3).r, 128, 1);
   EXPECT_EQ(r.At(3, 3).r, 255);
   EXPECT_EQ(r.At(4, 3).r, 0);
-  r.Stamp(cov, 3, 1, 0, 0, kRed);  // too few pixels for its size: nothing drawn
+  r.Stamp(cov, 4, 1, 0, 0, kRed);  // too few pixels for its size: nothing drawn
   EXPECT_EQ(r.At(0, 0).r, 0);
 
   const auto path = (std::filesystem::temp_directory_path() / "velmora-raster-test.png").string();

@@ -2,6 +2,9 @@
 // the shapes, repeatable noise, and clamped sizes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/render/TextureGen.h"
 #include "tests/support/TestWorld.h"
 
@@ -128,4 +131,59 @@ TEST(TextureGen, PixelsAreMadeWhenFirstUsed) {
   q->SetPixels(1, 1, {1, 2, 3, 4});
   EXPECT_EQ(q->width, 1);
   EXPECT_EQ(q->Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+}
+
+TEST(TextureGen, PixelsAsPaintedMayBeGivenBackAndComeBackTheSame) {
+  int paints = 0;
+  auto t = Texture::Painted(5, 3, [&paints](Texture& tex) {
+    ++paints;
+    for (int y = 0; y < tex.height; ++y)
+      for (int x = 0; x < tex.width; ++x) tex.SetPixel(x, y, Color(x / 4.f, y / 2.f, 0.5f, 1.f));
+  });
+  EXPECT_FALSE(t->DropPaintedPixels()) << "nothing painted yet";
+  const std::vector<std::uint8_t> painted = t->Pixels();
+  const std::uint32_t version = t->version;
+  EXPECT_TRUE(t->AsPainted()) << "the painter's own writes leave the pixels as painted";
+  EXPECT_TRUE(t->DropPaintedPixels());
+  EXPECT_FALSE(t->HasPixels());
+  EXPECT_EQ(t->Pixels(), painted);
+  EXPECT_EQ(paints, 2);
+  EXPECT_EQ(t->version, version) << "painted again is no change a renderer must upload again";
+  // Given back again and read through a single pixel: painted once more, the same.
+  EXPECT_TRUE(t->DropPaintedPixels());
+  ExpectColor(t->GetPixel(4, 2), Color(1.f, 1.f, 0.5f, 1.f));
+  EXPECT_EQ(paints, 3);
+}
+
+TEST(TextureGen, PixelsChangedSincePaintingAreKept) {
+  auto painted = [] {
+    return Texture::Painted(4, 4, [](Texture& tex) {
+      for (int x = 0; x < tex.width; ++x) tex.SetPixel(x, 0, Color::Red());
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Texture&)> change;
+  };
+  const Case cases[] = {
+      {"a pixel set", [](Texture& t) { t.SetPixel(1, 1, Color::Blue()); }},
+      {"a pixel set outside the texture", [](Texture& t) { t.SetPixel(9, 9, Color::Blue()); }},
+      {"pixels set outright", [](Texture& t) { t.SetPixels(1, 1, {1, 2, 3, 4}); }},
+      {"a resize", [](Texture& t) { t.Resize(2, 2); }},
+  };
+  for (const Case& c : cases) {
+    auto t = painted();
+    c.change(*t);
+    const std::vector<std::uint8_t> now = t->Pixels();
+    EXPECT_FALSE(t->AsPainted()) << c.what;
+    EXPECT_FALSE(t->DropPaintedPixels()) << c.what;
+    EXPECT_TRUE(t->HasPixels()) << c.what;
+    EXPECT_EQ(t->Pixels(), now) << c.what;
+  }
+  // A change made before the first read lands on the painted picture, and that one is kept too.
+  auto early = painted();
+  early->SetPixel(2, 3, Color::Green());
+  EXPECT_FALSE(early->DropPaintedPixels());
+  ExpectColor(early->GetPixel(2, 3), Color::Green());
+  ExpectColor(early->GetPixel(0, 0), Color::Red());
 }
