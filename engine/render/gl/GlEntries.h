@@ -6,10 +6,11 @@
 
 #include <string>
 
+#include "engine/render/RenderDevice.h"
+
 namespace engine::gl {
 
-// The platform's lookup of a driver function by name (null when the driver has none).
-using EntryLookup = void* (*)(const char* name);
+using EntryLookup = DriverLookup;
 
 struct EntryPoints {
   PFNGLACTIVETEXTUREPROC ActiveTexture = nullptr;

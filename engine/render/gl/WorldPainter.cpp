@@ -148,8 +148,8 @@ bool WorldPainter::Init(std::string& error) {
   glBindVertexArray(0);
   disc_ = MakeDisc();
   // The meshes' textures are sampled from the nearer mipmap level only: one bilinear read per pixel instead of
-  // two blended, which was a sixth of the software rasteriser's work in a race, for a change of a few levels
-  // of 255 where the level steps. The interface keeps blending the two levels.
+  // two levels blended takes 8% off the software rasteriser's lit pixels and 4% off the streaks', for a change
+  // of a few levels of 255 where the level steps. The interface keeps blending the two levels.
   glGenSamplers(1, &meshSampler_);
   glSamplerParameteri(meshSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glSamplerParameteri(meshSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
