@@ -30,17 +30,24 @@ std::vector<std::uint8_t> ReadBack(GLuint id) {
   return px;
 }
 
+// A window's GL context for the texture cache to upload into.
+class GpuCopiesWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
+    EngineConfig cfg;
+    cfg.dataDir = dir_.Path();
+    engine_ = std::make_unique<Engine>(cfg, MakeWindowBackend({}));
+    std::string err;
+    ASSERT_TRUE(engine_->Start(err)) << err;
+  }
+  testing_support::TempDir dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
 }  // namespace
 
-TEST(GpuCopiesWindow, ANewTextureWhereAFreedOneLayIsUploadedAfresh) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
-  testing_support::TempDir dir;
-  EngineConfig cfg;
-  cfg.dataDir = dir.Path();
-  Engine engine(cfg, MakeWindowBackend({}));
-  std::string err;
-  ASSERT_TRUE(engine.Start(err)) << err;
-
+TEST_F(GpuCopiesWindow, ANewTextureWhereAFreedOneLayIsUploadedAfresh) {
   gl::TextureCache cache;
   // One place in memory, two textures in turn, both at their first version.
   alignas(Texture) unsigned char slot[sizeof(Texture)];
@@ -57,15 +64,7 @@ TEST(GpuCopiesWindow, ANewTextureWhereAFreedOneLayIsUploadedAfresh) {
   blue->~Texture();
 }
 
-TEST(GpuCopiesWindow, APaintedTextureGivesBackItsPixelsOnceUploadedAndPaintsThemForTheNextUpload) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
-  testing_support::TempDir dir;
-  EngineConfig cfg;
-  cfg.dataDir = dir.Path();
-  Engine engine(cfg, MakeWindowBackend({}));
-  std::string err;
-  ASSERT_TRUE(engine.Start(err)) << err;
-
+TEST_F(GpuCopiesWindow, APaintedTextureGivesBackItsPixelsOnceUploadedAndPaintsThemForTheNextUpload) {
   gl::TextureCache cache;
   int paints = 0;
   auto green = Texture::Painted(2, 2, [&paints](Texture& t) {
