@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/platform/Backend.h"
 #include "engine/render/gl/GlUtil.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/WindowTest.h"
 
 using namespace engine;
 
@@ -31,19 +31,7 @@ std::vector<std::uint8_t> ReadBack(GLuint id) {
 }
 
 // A window's GL context for the texture cache to upload into.
-class GpuCopiesWindow : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
-    EngineConfig cfg;
-    cfg.dataDir = dir_.Path();
-    engine_ = std::make_unique<Engine>(cfg, MakeWindowBackend({}));
-    std::string err;
-    ASSERT_TRUE(engine_->Start(err)) << err;
-  }
-  testing_support::TempDir dir_;
-  std::unique_ptr<Engine> engine_;
-};
+class GpuCopiesWindow : public testing_support::WindowTest {};
 
 }  // namespace
 

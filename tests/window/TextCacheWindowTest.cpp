@@ -10,25 +10,20 @@
 #include "engine/platform/Backend.h"
 #include "engine/platform/sdl/TtfRasterizer.h"
 #include "engine/render/gl/TextCache.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/WindowTest.h"
 
 using namespace engine;
 
 namespace {
 
-class TextCacheWindow : public ::testing::Test {
+class TextCacheWindow : public testing_support::WindowTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
-    EngineConfig cfg;
-    cfg.dataDir = dir_.Path();
-    engine_ = std::make_unique<Engine>(cfg, MakeWindowBackend({}));
+    WindowTest::SetUp();  // the window's GL context is current from here on
+    if (IsSkipped() || HasFatalFailure()) return;
     std::string err;
-    ASSERT_TRUE(engine_->Start(err)) << err;  // the window's GL context is current from here on
     ASSERT_TRUE(raster_.Open(sdl::DefaultFontPath(), sdl::DefaultLatinFontPath(), err)) << err;
   }
-  testing_support::TempDir dir_;
-  std::unique_ptr<Engine> engine_;
   sdl::TtfRasterizer raster_;
 };
 
