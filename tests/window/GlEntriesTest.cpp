@@ -12,7 +12,7 @@ using namespace engine::gl;
 namespace {
 int gDummy;
 void* Without(const char* name) {
-  if (!std::strcmp(name, "glGenerateMipmap") || !std::strcmp(name, "glBlitFramebuffer")) return nullptr;
+  if (!std::strcmp(name, "glGenSamplers") || !std::strcmp(name, "glBlitFramebuffer")) return nullptr;
   return &gDummy;
 }
 void* Everything(const char*) { return &gDummy; }
@@ -22,7 +22,7 @@ TEST(GlEntries, ALookupMissingFunctionsNamesThemAll) {
   const EntryPoints saved = gEntries;  // a window test in this process may have loaded the real ones
   std::string error;
   EXPECT_FALSE(LoadEntryPoints(&Without, error));
-  EXPECT_NE(error.find("glGenerateMipmap"), std::string::npos) << error;
+  EXPECT_NE(error.find("glGenSamplers"), std::string::npos) << error;
   EXPECT_NE(error.find("glBlitFramebuffer"), std::string::npos) << error;
   EXPECT_EQ(error.find("glClear,"), std::string::npos) << error;
   error.clear();

@@ -56,7 +56,6 @@ bool LoadEntryPoints(EntryLookup lookup, std::string& error) {
   get(gEntries.GenRenderbuffers, "glGenRenderbuffers");
   get(gEntries.GenTextures, "glGenTextures");
   get(gEntries.GenVertexArrays, "glGenVertexArrays");
-  get(gEntries.GenerateMipmap, "glGenerateMipmap");
   get(gEntries.GetProgramInfoLog, "glGetProgramInfoLog");
   get(gEntries.GetProgramiv, "glGetProgramiv");
   get(gEntries.GetShaderInfoLog, "glGetShaderInfoLog");

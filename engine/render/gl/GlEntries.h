@@ -52,7 +52,6 @@ struct EntryPoints {
   PFNGLGENRENDERBUFFERSPROC GenRenderbuffers = nullptr;
   PFNGLGENTEXTURESPROC GenTextures = nullptr;
   PFNGLGENVERTEXARRAYSPROC GenVertexArrays = nullptr;
-  PFNGLGENERATEMIPMAPPROC GenerateMipmap = nullptr;
   PFNGLGETPROGRAMINFOLOGPROC GetProgramInfoLog = nullptr;
   PFNGLGETPROGRAMIVPROC GetProgramiv = nullptr;
   PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog = nullptr;
@@ -131,7 +130,6 @@ bool LoadEntryPoints(EntryLookup lookup, std::string& error);
 #define glGenRenderbuffers ::engine::gl::gEntries.GenRenderbuffers
 #define glGenTextures ::engine::gl::gEntries.GenTextures
 #define glGenVertexArrays ::engine::gl::gEntries.GenVertexArrays
-#define glGenerateMipmap ::engine::gl::gEntries.GenerateMipmap
 #define glGetProgramInfoLog ::engine::gl::gEntries.GetProgramInfoLog
 #define glGetProgramiv ::engine::gl::gEntries.GetProgramiv
 #define glGetShaderInfoLog ::engine::gl::gEntries.GetShaderInfoLog

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "engine/render/MipChain.h"
+
 namespace engine::gl {
 
 namespace {
@@ -82,14 +84,21 @@ TextureCache::~TextureCache() {
   if (white_) glDeleteTextures(1, &white_);
 }
 
-static void Upload(GLuint id, int w, int h, const void* pixels) {
+// The smaller levels are made here rather than by glGenerateMipmap: the software driver runs that pass
+// through shaders of its own, a few compiled variants (about a third of a megabyte each) for textures of
+// different shapes.
+static void Upload(GLuint id, int w, int h, const std::uint8_t* pixels) {
   glBindTexture(GL_TEXTURE_2D, id);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  const std::vector<MipLevel> levels = MipChain(pixels, w, h);
+  for (size_t i = 0; i < levels.size(); ++i)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_RGBA8, levels[i].width, levels[i].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[i].rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 GLuint TextureCache::Get(const Texture& t) {
