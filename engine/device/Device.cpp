@@ -115,6 +115,14 @@ std::string Device::DeviceId() {
   return "unknown-device";
 }
 
+std::string Device::CacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/velmora";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.cache/velmora";
+  return "";
+}
+
 std::string Device::DefaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && *xdg) return std::string(xdg) + "/velmora";
@@ -159,7 +167,8 @@ std::optional<std::string> Files::ReadAll(const std::string& path) {
 }
 
 bool Files::WriteAll(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp";
+  // The temporary is this process's own: two processes writing one file must not write into one temporary.
+  std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     if (!f) return false;

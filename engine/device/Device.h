@@ -1,5 +1,5 @@
-// The device: screen size, system language, descriptions of the machine, the data directory for saves,
-// and whole-file reads and writes.
+// The device: screen size, system language, descriptions of the machine, the data directory for saves, the
+// cache directory, and whole-file reads and writes.
 #pragma once
 #include <optional>
 #include <string>
@@ -44,6 +44,9 @@ class Device {
   static void SetDataDir(std::string dir);
   static std::string DefaultDataDir();
   static std::string DataPath(std::string_view fileName);
+  // Where the window keeps what it can make again (the driver's compiled shaders): $XDG_CACHE_HOME/velmora,
+  // else ~/.cache/velmora; empty when neither is known. Not created here.
+  static std::string CacheDir();
 };
 
 class Files {

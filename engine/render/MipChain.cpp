@@ -35,8 +35,8 @@ MipLevel HalveRgba(const std::uint8_t* rgba, int w, int h) {
   out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
   const std::vector<Tap> xs = Taps(w, out.width), ys = Taps(h, out.height);
   auto px = [&](int x, int y, int c) {
-    return static_cast<float>(rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
-                                   static_cast<size_t>(c)]);
+    return static_cast<float>(
+        rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)]);
   };
   std::uint8_t* o = out.rgba.data();
   for (const Tap& ty : ys)

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace engine::gl {
 
@@ -24,8 +25,8 @@ Batch2D::~Batch2D() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool Batch2D::Init(std::string& error) {
-  program_ = MakeProgram(kVs, kFs, error);
+bool Batch2D::Init(ProgramCache& programs, std::string& error) {
+  program_ = programs.Link(kVs, kFs, error);
   if (!program_) return false;
   uMvp_ = glGetUniformLocation(program_, "uMvp");
   uTex_ = glGetUniformLocation(program_, "uTex");

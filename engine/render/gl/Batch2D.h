@@ -14,10 +14,12 @@ struct Vertex2D {
   float x, y, u, v, r, g, b, a;
 };
 
+class ProgramCache;
+
 class Batch2D {
  public:
   ~Batch2D();
-  bool Init(std::string& error);
+  bool Init(ProgramCache& programs, std::string& error);
   // Starts a batch in a w x h pixel target; `mvp` maps pixels when given (world-space drawing).
   void Begin(int w, int h);
   void BeginWithMatrix(const Mat4& viewProjection);

@@ -87,6 +87,12 @@ bool LoadEntryPoints(EntryLookup lookup, std::string& error) {
   get(gEntries.DeleteSamplers, "glDeleteSamplers");
   get(gEntries.GenSamplers, "glGenSamplers");
   get(gEntries.SamplerParameteri, "glSamplerParameteri");
+  const std::string required = missing;
+  get(gEntries.GetIntegerv, "glGetIntegerv");
+  get(gEntries.GetProgramBinary, "glGetProgramBinary");
+  get(gEntries.ProgramBinary, "glProgramBinary");
+  get(gEntries.ProgramParameteri, "glProgramParameteri");
+  missing = required;
   if (missing.empty()) return true;
   error = "the OpenGL driver lacks " + missing;
   return false;

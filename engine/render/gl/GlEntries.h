@@ -83,10 +83,16 @@ struct EntryPoints {
   PFNGLDELETESAMPLERSPROC DeleteSamplers = nullptr;
   PFNGLGENSAMPLERSPROC GenSamplers = nullptr;
   PFNGLSAMPLERPARAMETERIPROC SamplerParameteri = nullptr;
+  // Optional (newer than 3.3 core): without them every start compiles its shaders from source.
+  PFNGLGETINTEGERVPROC GetIntegerv = nullptr;
+  PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+  PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+  PFNGLPROGRAMPARAMETERIPROC ProgramParameteri = nullptr;
 };
 extern EntryPoints gEntries;
 
-// Fills gEntries for the current context; false, naming what is missing in `error`, when the driver lacks any.
+// Fills gEntries for the current context; false, naming what is missing in `error`, when the driver lacks any
+// but the optional ones.
 bool LoadEntryPoints(EntryLookup lookup, std::string& error);
 
 }  // namespace engine::gl
@@ -131,7 +137,11 @@ bool LoadEntryPoints(EntryLookup lookup, std::string& error);
 #define glGenTextures ::engine::gl::gEntries.GenTextures
 #define glGenVertexArrays ::engine::gl::gEntries.GenVertexArrays
 #define glGetProgramInfoLog ::engine::gl::gEntries.GetProgramInfoLog
+#define glGetIntegerv ::engine::gl::gEntries.GetIntegerv
+#define glGetProgramBinary ::engine::gl::gEntries.GetProgramBinary
 #define glGetProgramiv ::engine::gl::gEntries.GetProgramiv
+#define glProgramBinary ::engine::gl::gEntries.ProgramBinary
+#define glProgramParameteri ::engine::gl::gEntries.ProgramParameteri
 #define glGetShaderInfoLog ::engine::gl::gEntries.GetShaderInfoLog
 #define glGetShaderiv ::engine::gl::gEntries.GetShaderiv
 #define glGetString ::engine::gl::gEntries.GetString

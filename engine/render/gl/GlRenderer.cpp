@@ -40,7 +40,8 @@ GLuint MakeRoundedTexture() {
 }
 }  // namespace
 
-GlRenderer::GlRenderer(TextRasterizer& text, DriverLookup lookup) : lookup_(lookup), text_(text) {}
+GlRenderer::GlRenderer(TextRasterizer& text, DriverLookup lookup)
+    : lookup_(lookup), text_(text), programs_(Device::CacheDir()) {}
 
 GlRenderer::~GlRenderer() {
   world_.reset();
@@ -51,10 +52,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string& error) {
   if (!LoadEntryPoints(lookup_, error)) return false;
-  if (!batch_.Init(error)) return false;
+  if (!batch_.Init(programs_, error)) return false;
   glGenVertexArrays(1, &emptyVao_);
   rounded_ = MakeRoundedTexture();
-  world_ = std::make_unique<WorldPainter>(textures_, text_, batch_);
+  world_ = std::make_unique<WorldPainter>(textures_, text_, batch_, programs_);
   if (!world_->Init(error)) return false;
   world_->desaturate = [this](int x, int y, int w, int h, float sat) { Desaturate(x, y, w, h, sat); };
   // What the reports say of the graphics: OpenGL does not tell its memory; the level is the 3.3 core profile's.
@@ -121,7 +122,7 @@ void GlRenderer::Saturate(GLuint source, float saturation) {
   if (!postProgram_) {
     // Built on first use: most runs never correct a colour.
     std::string error;
-    postProgram_ = MakeProgram(kPostVs, kPostFs, error);
+    postProgram_ = programs_.Link(kPostVs, kPostFs, error);
     if (!postProgram_) return;
     uSat_ = glGetUniformLocation(postProgram_, "uSat");
     uSrc_ = glGetUniformLocation(postProgram_, "uSrc");

@@ -12,6 +12,7 @@
 #include "engine/render/gl/Batch2D.h"
 #include "engine/render/gl/DialogView.h"
 #include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/TextCache.h"
 
 namespace engine::gl {
@@ -45,6 +46,7 @@ class GlRenderer : public RenderDevice {
   TextureCache textures_;
   DriverLookup lookup_;
   TextCache text_;
+  ProgramCache programs_;
   Batch2D batch_;
   Frame temp_;  // the part of the frame a colour correction reads
   int framesSinceCorrection_ = 0;

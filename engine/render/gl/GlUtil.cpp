@@ -25,7 +25,7 @@ GLuint Compile(GLenum type, const char* src, std::string& error) {
 }
 }  // namespace
 
-GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& error) {
+GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& error, bool retrievable) {
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSrc, error);
   if (!vs) return 0;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSrc, error);
@@ -36,6 +36,7 @@ GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& 
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
+  if (retrievable && glProgramParameteri) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -11,8 +11,9 @@
 
 namespace engine::gl {
 
-// Compiles and links; 0 with the reason in `error` on failure.
-GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& error);
+// Compiles and links; 0 with the reason in `error` on failure. `retrievable`: the driver is asked to keep the
+// linked binary for glGetProgramBinary.
+GLuint MakeProgram(const char* vertexSrc, const char* fragmentSrc, std::string& error, bool retrievable = false);
 
 // A linear-filtered, edge-clamped RGBA8 texture of generated pixels (row 0 first).
 GLuint MakeClampedTexture(int w, int h, const std::uint8_t* rgba);

@@ -75,8 +75,8 @@ bool LayerVisible(const Camera& cam, const SceneObject* o) {
 }
 }  // namespace
 
-WorldPainter::WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch)
-    : textures_(textures), text_(text), batch_(batch) {}
+WorldPainter::WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch, ProgramCache& programs)
+    : textures_(textures), programs_(programs), text_(text), batch_(batch) {}
 
 WorldPainter::~WorldPainter() {
   delete canvases_;
@@ -98,7 +98,7 @@ bool WorldPainter::MakeMeshProgram(int index, std::string& error) {
   if (index & kUnlitProgram) defines += "#define UNLIT\n";
   if (index & kColourProgram) defines += "#define VERTEX_COLOR\n";
   MeshProgram& p = meshPrograms_[index];
-  p.id = MakeProgram((defines + kMeshVsBody).c_str(), (defines + kMeshFsBody).c_str(), error);
+  p.id = programs_.Link((defines + kMeshVsBody).c_str(), (defines + kMeshFsBody).c_str(), error);
   if (!p.id) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),

@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/gl/Batch2D.h"
 #include "engine/render/gl/GlUtil.h"
+#include "engine/render/gl/ProgramCache.h"
 #include "engine/render/gl/TextCache.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ class CanvasPainter;
 
 class WorldPainter {
  public:
-  WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch);
+  WorldPainter(TextureCache& textures, TextCache& text, Batch2D& batch, ProgramCache& programs);
   ~WorldPainter();
   bool Init(std::string& error);
   // Returns the saturation of the colour correction to apply (1: none).
@@ -54,6 +55,7 @@ class WorldPainter {
   void EvictMeshes();
 
   TextureCache& textures_;
+  ProgramCache& programs_;
   TextCache& text_;
   Batch2D& batch_;
   struct MeshProgram {

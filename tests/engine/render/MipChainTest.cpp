@@ -33,8 +33,7 @@ TEST(MipChain, HalvesBySampleAtEachSmallerPixelsCentre) {
     std::vector<int> want;  // the first channel of the smaller level, row by row
   };
   const Case cases[] = {
-      {"2x2 blocks averaged, halves rounded up", 4, 2, [](int x, int y) { return x * 10 + y * 101; }, 2, 1,
-       {56, 76}},
+      {"2x2 blocks averaged, halves rounded up", 4, 2, [](int x, int y) { return x * 10 + y * 101; }, 2, 1, {56, 76}},
       {"odd width: centres at 0.75 and 3.25", 5, 1, [](int x, int) { return x * 40; }, 2, 1, {30, 130}},
       {"one pixel wide halves the height only", 1, 4, [](int, int y) { return y * 80; }, 1, 2, {40, 200}},
       {"a clear pixel beside an opaque one", 2, 1, [](int x, int) { return x ? 255 : 0; }, 1, 1, {128}},
