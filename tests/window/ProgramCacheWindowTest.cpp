@@ -1,9 +1,12 @@
 // Shader programs kept between runs, under a real window's GL context: a program linked once is loaded from
 // its file the next time and draws the same; a file that is damaged, or that the driver refuses, is compiled
-// again and replaced; a cache that cannot be written costs one warning and nothing else.
+// again and replaced; a cache that cannot be written costs one warning and nothing else; files unused for a
+// month are removed.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -169,5 +172,32 @@ TEST_F(ProgramCacheWindow, AFileTheDriverRefusesIsCompiledAgain) {
   EXPECT_EQ(cache.Compiled(), 1);
   EXPECT_EQ(Draws(p)[0], 255);
   EXPECT_NE(Read(path), bytes) << "the refused file was replaced";
+  glDeleteProgram(p);
+}
+
+TEST_F(ProgramCacheWindow, FilesUnusedForAMonthAreRemovedAndAFileInUseIsKeptFresh) {
+  namespace fs = std::filesystem;
+  std::string error;
+  ProgramCache seed(cache_.Path());
+  const std::string path = seed.PathFor(kVs, kFs);
+  if (path.empty()) GTEST_SKIP() << "this driver hands out no program binaries";
+  glDeleteProgram(seed.Link(kVs, kFs, error));
+  const auto now = fs::file_time_type::clock::now();
+  const auto days = [&](int n) { return now - std::chrono::hours(24 * n); };
+  fs::last_write_time(path, days(20));  // loaded below, so it stays
+  const std::string stale = cache_.File("0000000000000000000000000000000000000000.program");
+  const std::string notOurs = cache_.File("notes.txt");
+  Write(stale, "an old build's program");
+  Write(notOurs, "kept");
+  fs::last_write_time(stale, days(40));
+  fs::last_write_time(notOurs, days(40));
+
+  ProgramCache cache(cache_.Path());
+  const GLuint p = cache.Link(kVs, kFs, error);
+  ASSERT_NE(p, 0u) << error;
+  EXPECT_EQ(cache.Loaded(), 1);
+  EXPECT_FALSE(Files::Exists(stale));
+  EXPECT_TRUE(Files::Exists(notOurs)) << "only the cache's own files are removed";
+  EXPECT_GT(fs::last_write_time(path), days(1)) << "a loaded file is kept fresh";
   glDeleteProgram(p);
 }

@@ -1,10 +1,13 @@
 // The program cache's files: "VPRG" and a format version, the driver's binary format, the payload's length
 // and SHA-1, then the payload. A file that is short, damaged or refused by the driver is compiled again and
-// replaced; a cache that cannot be written is reported once and the game goes on.
+// replaced; a cache that cannot be written is reported once and the game goes on; files no start has loaded for
+// 30 days are removed.
 #include "engine/render/gl/ProgramCache.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -19,6 +22,9 @@ namespace {
 constexpr char kMagic[8] = {'V', 'P', 'R', 'G', '0', '0', '0', '1'};
 constexpr size_t kHeader = sizeof kMagic + 4 + 4 + 40;
 constexpr size_t kMaxPayload = 16u << 20;
+// Files no start has loaded for this long belong to programs no build uses any more (sources changed with a
+// new version of the game, or a driver that was replaced): the first use of the cache removes them.
+constexpr auto kUnusedFor = std::chrono::hours(24 * 30);
 
 void PutU32(std::string& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
@@ -45,9 +51,23 @@ bool ProgramCache::Usable() {
     usable_ = formats > 0 ? 1 : 0;
     if (!dir_.empty() && !usable_)
       Log::Info("shader cache: the driver keeps no program binaries; shaders are compiled at every start");
-    if (usable_) driver_ = GlText(GL_VENDOR) + '\n' + GlText(GL_RENDERER) + '\n' + GlText(GL_VERSION);
+    if (usable_) {
+      driver_ = GlText(GL_VENDOR) + '\n' + GlText(GL_RENDERER) + '\n' + GlText(GL_VERSION);
+      Prune();
+    }
   }
   return usable_ == 1;
+}
+
+void ProgramCache::Prune() {
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& f : std::filesystem::directory_iterator(dir_, ec)) {
+    if (f.path().extension() != ".program") continue;
+    std::error_code e;
+    const auto written = f.last_write_time(e);
+    if (!e && now - written > kUnusedFor) std::filesystem::remove(f.path(), e);
+  }
 }
 
 std::string ProgramCache::PathFor(const char* vertexSrc, const char* fragmentSrc) {
@@ -81,6 +101,11 @@ GLuint ProgramCache::Load(const std::string& path) {
     glDeleteProgram(p);
     return 0;
   }
+  // A file in use is kept fresh (a day at a time), so that only programs no build uses any more age out.
+  std::error_code ec;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  const auto written = std::filesystem::last_write_time(path, ec);
+  if (!ec && now - written > std::chrono::hours(24)) std::filesystem::last_write_time(path, now, ec);
   return p;
 }
 

@@ -26,6 +26,7 @@ class ProgramCache {
 
  private:
   bool Usable();
+  void Prune();
   GLuint Load(const std::string& path);
   void Store(GLuint program, const std::string& path);
 
