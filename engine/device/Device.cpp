@@ -115,20 +115,22 @@ std::string Device::DeviceId() {
   return "unknown-device";
 }
 
-std::string Device::CacheDir() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
+namespace {
+// The game's folder in an XDG base directory: $VAR/velmora, else ~/HOME_PART/velmora; empty when neither is set.
+std::string XdgFolder(const char* var, const char* homePart) {
+  const char* xdg = std::getenv(var);
   if (xdg && *xdg) return std::string(xdg) + "/velmora";
   const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.cache/velmora";
+  if (home && *home) return std::string(home) + "/" + homePart + "/velmora";
   return "";
 }
+}  // namespace
+
+std::string Device::CacheDir() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string Device::DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/velmora";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/velmora";
-  return "./velmora-data";
+  std::string dir = XdgFolder("XDG_DATA_HOME", ".local/share");
+  return dir.empty() ? "./velmora-data" : dir;
 }
 
 namespace {
