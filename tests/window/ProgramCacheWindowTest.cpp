@@ -51,6 +51,14 @@ class ProgramCacheWindow : public testing_support::WindowTest {
     glDeleteVertexArrays(1, &vao);
     return px;
   }
+  // The test program's file, written by a first cache; empty where the driver hands out no binaries.
+  std::string Seed() {
+    std::string error;
+    ProgramCache seed(cache_.Path());
+    const std::string path = seed.PathFor(kVs, kFs);
+    if (!path.empty()) glDeleteProgram(seed.Link(kVs, kFs, error));
+    return path;
+  }
   static std::string Read(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
@@ -91,10 +99,8 @@ TEST_F(ProgramCacheWindow, AProgramLinkedOnceIsLoadedNextTimeAndDrawsTheSame) {
 
 TEST_F(ProgramCacheWindow, ADamagedFileIsCompiledAgainAndReplaced) {
   std::string error;
-  ProgramCache seed(cache_.Path());
-  const std::string path = seed.PathFor(kVs, kFs);
+  const std::string path = Seed();
   if (path.empty()) GTEST_SKIP() << "this driver hands out no program binaries";
-  glDeleteProgram(seed.Link(kVs, kFs, error));
   const std::string good = Read(path);
   ASSERT_GT(good.size(), 60u);
   const size_t header = 8 + 4 + 4 + 40;
@@ -155,10 +161,8 @@ TEST_F(ProgramCacheWindow, WithoutAWritableCacheProgramsStillLinkAndOneWarningIs
 
 TEST_F(ProgramCacheWindow, AFileTheDriverRefusesIsCompiledAgain) {
   std::string error;
-  ProgramCache seed(cache_.Path());
-  const std::string path = seed.PathFor(kVs, kFs);
+  const std::string path = Seed();
   if (path.empty()) GTEST_SKIP() << "this driver hands out no program binaries";
-  glDeleteProgram(seed.Link(kVs, kFs, error));
   // Framed and summed as the cache writes its files, but a payload no driver made.
   const std::string payload(256, 'x');
   std::string bytes = "VPRG0001";
@@ -178,10 +182,8 @@ TEST_F(ProgramCacheWindow, AFileTheDriverRefusesIsCompiledAgain) {
 TEST_F(ProgramCacheWindow, FilesUnusedForAMonthAreRemovedAndAFileInUseIsKeptFresh) {
   namespace fs = std::filesystem;
   std::string error;
-  ProgramCache seed(cache_.Path());
-  const std::string path = seed.PathFor(kVs, kFs);
+  const std::string path = Seed();
   if (path.empty()) GTEST_SKIP() << "this driver hands out no program binaries";
-  glDeleteProgram(seed.Link(kVs, kFs, error));
   const auto now = fs::file_time_type::clock::now();
   const auto days = [&](int n) { return now - std::chrono::hours(24 * n); };
   fs::last_write_time(path, days(20));  // loaded below, so it stays
