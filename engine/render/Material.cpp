@@ -56,4 +56,10 @@ void Material::SetUnlit(bool u) {
   ++version_;
 }
 
+void Material::SetOverlay(TextureRef t, Vec2 tiling) {
+  overlay_ = std::move(t);
+  overlayTiling_ = tiling;
+  ++version_;
+}
+
 }  // namespace engine

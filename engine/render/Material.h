@@ -1,4 +1,4 @@
-// Materials: how a renderer's surface looks (colour, optional texture, lit or unlit) and when it is drawn
+// Materials: how a renderer's surface looks (colour, optional texture and overlay, lit or unlit) and when it is drawn
 // (render queue: geometry 2000 is drawn first, front to back; queues above 2500 are drawn afterwards, back
 // to front). The transparent flag asks for alpha blending. `Version()` rises on every change.
 // Materials are shared between renderers; a renderer's own copy comes from Renderer::GetMaterial().
@@ -36,6 +36,12 @@ class Material : public Tintable {
   bool Unlit() const { return unlit_; }
   void SetUnlit(bool u);
   bool SortsBackToFront() const { return renderQueue_ > kQueueLastOpaque; }
+  // A second picture laid over the surface in the same pass, unlit, blended by its own alpha and fogged with
+  // the rest: streaks on a wall then cost no pass of their own. It is read at the mesh's texture coordinates
+  // times `tiling`, so it may repeat at its own rate. None by default.
+  const TextureRef& Overlay() const { return overlay_; }
+  Vec2 OverlayTiling() const { return overlayTiling_; }
+  void SetOverlay(TextureRef t, Vec2 tiling = {1, 1});
 
   std::uint32_t Version() const { return version_; }
   // A process-unique number, stable for the material's life (batching and sorting use it, not addresses).
@@ -48,6 +54,8 @@ class Material : public Tintable {
   int renderQueue_;
   bool transparent_;
   bool unlit_ = false;
+  TextureRef overlay_;
+  Vec2 overlayTiling_{1, 1};
   std::uint32_t version_ = 1;
   std::uint64_t id_;
 };

@@ -56,11 +56,17 @@ void Tunnle::OnMessage(std::string_view message, const std::any&) {
   if (message == "OnDespawned") count执行次数 = 0;
 }
 
+engine::MaterialRef TunnleCon::TubeMaterial() const {
+  if (guan_ran < 0 || guan_ran >= static_cast<int>(guan_m.size())) return nullptr;
+  const size_t pick = static_cast<size_t>(guan_ran) * FD_m.size() + static_cast<size_t>(FD_ran);
+  if (guanFD_m.size() == guan_m.size() * FD_m.size() && FD_ran >= 0 && pick < guanFD_m.size()) return guanFD_m[pick];
+  return guan_m[static_cast<size_t>(guan_ran)];
+}
+
 void TunnleCon::Start() {
   guan_ran = engine::Random::Range(0, static_cast<int>(guan_m.size()));
   FD_ran = engine::Random::Range(0, static_cast<int>(FD_m.size()));
-  if (guan_ran < static_cast<int>(guan_m.size())) {
-    const engine::MaterialRef& m = guan_m[static_cast<size_t>(guan_ran)];
+  if (engine::MaterialRef m = TubeMaterial()) {
     for (auto& g : guan)
       if (engine::SceneObject* o = g.Get())
         if (auto* r = o->GetBehaviour<engine::Renderer>()) r->SetSharedMaterial(m);

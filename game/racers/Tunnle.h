@@ -32,8 +32,13 @@ class TunnleCon : public engine::Behaviour {
   std::vector<engine::Handle<engine::ParticleSystem>> FD;
   std::vector<engine::MaterialRef> guan_m;
   std::vector<engine::MaterialRef> FD_m;
+  // The tube materials carrying each wind's streaks (guan_m[g] with FD_m[f] at g * FD_m.size() + f), when the
+  // scenery has them: the tube then wears the one of both picks.
+  std::vector<engine::MaterialRef> guanFD_m;
   int guan_ran = 0;
   int FD_ran = 0;
 
   void Start() override;
+  // What the tube wears in this race (null before Start or without materials).
+  engine::MaterialRef TubeMaterial() const;
 };

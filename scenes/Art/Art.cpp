@@ -354,6 +354,14 @@ Art Build() {
       s.fd.push_back(fd);
       ++k;
     }
+    // Each wall with each wind's streaks over it, read at the streaks' own rate.
+    const engine::Vec2 tiling{kStreakTiles.x / kWallTiles.x, kStreakTiles.y / kWallTiles.y};
+    for (const MaterialRef& g : s.guan)
+      for (const MaterialRef& w : s.fd) {
+        auto m = Mat(g->Name() + "_" + w->Name(), Color::White(), g->Texture());
+        m->SetOverlay(w->Texture(), tiling);
+        s.guanFd.push_back(m);
+      }
     a.sceneries.push_back(std::move(s));
   }
 

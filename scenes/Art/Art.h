@@ -20,11 +20,17 @@ inline constexpr float kBallRadius = 3.f;      // so the ball touches the wall
 inline constexpr float kSegmentLength = 1180.f;
 inline constexpr int kSkinCount = 24;
 inline constexpr int kBadgeCount = 27;         // levels 1 to 25, the next badge of level 25, AI level 26
+// How often a tube segment's wall pattern and the wind's streaks repeat, around the tube and along it.
+inline constexpr engine::Vec2 kWallTiles{6, 40};
+inline constexpr engine::Vec2 kStreakTiles{3, 12};
 
 // One tunnel scenery: its tube and wind-tunnel material choices and the menu's tint.
 struct Scenery {
   std::vector<engine::MaterialRef> guan;  // tube materials (one is drawn per race)
   std::vector<engine::MaterialRef> fd;    // wind-tunnel materials
+  // guan[k] carrying fd[j]'s streaks, at k * fd.size() + j: the tube's wall with the wind's streaks laid over
+  // it in the wall's own pass (the material's overlay).
+  std::vector<engine::MaterialRef> guanFd;
   engine::Color fog;                      // background and fog colour
 };
 

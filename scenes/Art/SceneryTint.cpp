@@ -28,14 +28,19 @@ void SceneryTint::OnMessage(std::string_view message, const std::any&) {
 void SceneryTint::Apply() {
   TunnleCon* con = SceneryLink::Current();
   if (!con) return;
-  const auto& mats = wind ? con->FD_m : con->guan_m;
-  int pick = wind ? con->FD_ran : con->guan_ran;
-  if (pick < 0 || static_cast<size_t>(pick) >= mats.size()) return;
+  engine::MaterialRef m;
+  if (wind) {
+    if (con->FD_ran >= 0 && static_cast<size_t>(con->FD_ran) < con->FD_m.size())
+      m = con->FD_m[static_cast<size_t>(con->FD_ran)];
+  } else {
+    m = con->TubeMaterial();
+  }
+  if (!m) return;
   const char* childName = wind ? "Wind" : nullptr;
   for (size_t i = 0; i < Object()->ChildCount(); ++i) {
     engine::SceneObject* c = Object()->Child(i);
     if (childName && c->Name() != childName) continue;
-    if (auto* r = c->GetBehaviour<engine::MeshRenderer>()) r->SetSharedMaterial(mats[static_cast<size_t>(pick)]);
+    if (auto* r = c->GetBehaviour<engine::MeshRenderer>()) r->SetSharedMaterial(m);
   }
 }
 

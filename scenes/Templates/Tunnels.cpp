@@ -38,24 +38,26 @@ class LeadCover : public Behaviour {
   }
 };
 
-// The tube of one "guan" segment under `seg` (the segment's own object carries Tunnle).
+// The tube of one "guan" segment under `seg` (the segment's own object carries Tunnle), in a material that
+// carries the wind's streaks over its pattern.
 MeshRenderer* GuanBody(SceneObject& seg, const MaterialRef& m) {
+  constexpr Vec2 tiles = art::kWallTiles;
   SceneObject* tube = seg.AddChild("Tube");
   tube->SetLocalPosition({0, 0, -kL});
-  auto* r = tube->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR, kL, 36, true, {6, 40}), m);
+  auto* r = tube->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR, kL, 36, true, tiles), m);
   SceneObject* lead = seg.AddChild("Lead");
-  lead->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR + 0.3f, 300, 36, true, {6, 10}), m);
+  lead->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR + 0.3f, 300, 36, true, {tiles.x, 10}), m);
   lead->AddBehaviour<LeadCover>();
   return r;
 }
 
-// The streaks of one "FD" segment. The segment object stands turned by (90, 0, 0), so its local y runs along
-// the course; the streaks sit on a child turned back to the world's axes.
-ParticleSystem* FdBody(SceneObject& seg, const MaterialRef& m) {
+// The wind of one "FD" segment: specks rushing past. Its streaks lie on the tube's wall (see GuanBody): a
+// sleeve of their own would be drawn over the whole picture again. The segment object stands turned by
+// (90, 0, 0), so its local y runs along the course; the wind sits on a child turned back to the world's axes.
+ParticleSystem* FdBody(SceneObject& seg) {
   SceneObject* s = seg.AddChild("Wind");
   s->SetLocalPosition({0, -kL, 0});
   s->SetLocalEulerAngles({-90, 0, 0});
-  s->AddBehaviour<MeshRenderer>(MeshGen::SharedTube(kR - 1.5f, kL, 24, true, {3, 12}), m);
   auto* ps = s->AddBehaviour<ParticleSystem>();
   ps->main.duration = 2;
   ps->main.loop = true;
@@ -72,14 +74,14 @@ ParticleSystem* FdBody(SceneObject& seg, const MaterialRef& m) {
 
 void GuanSegment(SceneObject& root) {
   root.AddBehaviour<Tunnle>();
-  auto* r = GuanBody(root, art::Get().sceneries[0].guan[0]);
+  auto* r = GuanBody(root, art::Get().sceneries[0].guanFd[0]);
   (void)r;
   root.AddBehaviour<SceneryTint>();
 }
 
 void FdSegment(SceneObject& root) {
   root.AddBehaviour<Tunnle>();
-  FdBody(root, art::Get().sceneries[0].fd[0]);
+  FdBody(root);
   root.AddBehaviour<SceneryTint>()->wind = true;
 }
 
@@ -89,18 +91,19 @@ void Scenery(SceneObject& root, int index) {
   const art::Scenery& s = art::Get().sceneries[static_cast<size_t>(index)];
   auto* con = root.AddBehaviour<TunnleCon>();
   con->guan_m = s.guan;
+  con->guanFD_m = s.guanFd;
   con->FD_m = s.fd;
   root.AddBehaviour<SceneryLink>();
 
   SceneObject* back = root.AddChild("Back");
   back->AddBehaviour<Tunnle>();
-  MeshRenderer* backTube = GuanBody(*back, s.guan[0]);
+  MeshRenderer* backTube = GuanBody(*back, s.guanFd[0]);
   // The first segment laid below always covers the back piece's lead.
   back->FindChild("Lead")->SetActive(false);
   SceneObject* guan = root.AddChild("guan");
   guan->SetLocalPosition({0, 0, kL});
   guan->AddBehaviour<Tunnle>();
-  MeshRenderer* tube = GuanBody(*guan, s.guan[0]);
+  MeshRenderer* tube = GuanBody(*guan, s.guanFd[0]);
   for (MeshRenderer* r : {backTube, tube}) {
     con->guan.push_back(r->Object());
     con->guan.push_back(r->Object()->Parent()->FindChild("Lead"));
@@ -109,7 +112,7 @@ void Scenery(SceneObject& root, int index) {
   fd->SetLocalPosition({0, 0, kL});
   fd->SetLocalEulerAngles({90, 0, 0});
   fd->AddBehaviour<Tunnle>();
-  con->FD.push_back(FdBody(*fd, s.fd[0]));
+  con->FD.push_back(FdBody(*fd));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ Color Mean(const Texture& t) {
                static_cast<float>(a / n));
 }
 
-TEST(ArtTest, SceneriesDifferAndCarryStreakSleeves) {
+TEST(ArtTest, SceneriesDifferAndTheirWallsCarryEachWindsStreaks) {
   const art::Art& a = art::Get();
   ASSERT_GE(a.sceneries.size(), 4u);
   for (size_t i = 0; i < a.sceneries.size(); ++i) {
@@ -44,6 +44,17 @@ TEST(ArtTest, SceneriesDifferAndCarryStreakSleeves) {
       EXPECT_GT(cover, 0.005f) << "streaks show";
       EXPECT_LT(cover, 0.3f) << "the wall shows through";
     }
+    // Every tube material with every wind's streaks over it, at the rate the sleeve had.
+    ASSERT_EQ(s.guanFd.size(), s.guan.size() * s.fd.size());
+    for (size_t g = 0; g < s.guan.size(); ++g)
+      for (size_t f = 0; f < s.fd.size(); ++f) {
+        const auto& m = s.guanFd[g * s.fd.size() + f];
+        EXPECT_EQ(m->Texture(), s.guan[g]->Texture()) << m->Name();
+        EXPECT_EQ(m->Overlay(), s.fd[f]->Texture()) << m->Name();
+        EXPECT_FALSE(m->Transparent() || m->Unlit()) << m->Name();
+        EXPECT_FLOAT_EQ(m->OverlayTiling().x * art::kWallTiles.x, art::kStreakTiles.x);
+        EXPECT_FLOAT_EQ(m->OverlayTiling().y * art::kWallTiles.y, art::kStreakTiles.y);
+      }
     for (size_t j = 0; j < i; ++j) {
       Color ci = Mean(*s.guan[0]->Texture()), cj = Mean(*a.sceneries[j].guan[0]->Texture());
       float d = std::fabs(ci.r - cj.r) + std::fabs(ci.g - cj.g) + std::fabs(ci.b - cj.b);

@@ -300,3 +300,49 @@ TEST_F(WindowRender, ALabelBlendsItsColourOverTheBackgroundAtItsEdges) {
     EXPECT_EQ(img.CountNear(225, cy + 34, 0, back, 0.01f), 1) << name << ": the background above the glyphs";
   }
 }
+
+// A lit material with an overlay: where the overlay is clear the lit picture shows, where it is opaque its
+// colour as it is (no light on it, as streaks on a wall), at its own tiling; the surface stays opaque.
+TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
+  EngineConfig cfg;
+  cfg.dataDir = dir_.Path();
+  Engine e(cfg, MakeWindowBackend(WindowOptions{}));
+  std::string err;
+  ASSERT_TRUE(e.Start(err)) << err;
+  Camera* cam = nullptr;
+  e.Scenes().Register("overlay", [&](Scene& s) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    co->SetPosition({0, 0, -10});
+    cam = co->AddBehaviour<Camera>();
+    cam->SetBackgroundColor({0, 0, 1});
+    SceneObject* lo = s.CreateObject("Light");
+    lo->SetEulerAngles({60, 0, 0});
+    lo->AddBehaviour<Light>(Color::White(), 0.3f);
+    auto tex = std::make_shared<Texture>();
+    tex->SetPixels(1, 1, {200, 200, 200, 255});
+    // Read at twice the mesh's rate, the overlay's clear and red texels take turns over the quad's quarters.
+    auto streak = std::make_shared<Texture>();
+    streak->SetPixels(2, 1, {0, 0, 0, 0, 255, 0, 0, 255});
+    auto mat = std::make_shared<Material>("wall", Color::White());
+    mat->SetTexture(tex);
+    mat->SetOverlay(streak, {2, 1});
+    s.CreateObject("Quad")->AddBehaviour<MeshRenderer>(MeshGen::MakeQuad(8, 8), mat);
+  });
+  ASSERT_TRUE(e.Scenes().Load("overlay"));
+  e.Run(5);
+  const std::string shot = dir_.File("overlay.png");
+  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
+  Picture img;
+  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
+  std::string seen;
+  for (float x : {-3.f, -1.f, 1.f, 3.f}) {
+    const Vec3 p = cam->WorldToScreenPoint({x, 0, 0});
+    const Color c = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    const bool red = c.r > 0.97f && c.g < 0.03f && c.b < 0.03f;
+    const bool lit = std::fabs(c.r - c.g) < 0.02f && std::fabs(c.g - c.b) < 0.02f && c.r > 0.1f;
+    seen += red ? 'R' : lit ? 'L' : '?';
+  }
+  // Unlit red in two quarters; lit grey, not the background showing through, in the others.
+  EXPECT_TRUE(seen == "LRLR" || seen == "RLRL") << seen;
+}

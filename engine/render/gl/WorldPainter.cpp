@@ -40,13 +40,17 @@ void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vUv=aUv;
   gl_Position=uViewProj*w; })";
 // Lit and unlit materials get programs of their own: the software rasteriser runs both sides of a branch on
 // a uniform, so one program with a switch would light every streak and every lit wall would pay for the test.
-// Likewise meshes with vertex colours: the others (nearly all) skip four values per pixel.
+// Likewise meshes with vertex colours (the others, nearly all, skip four values per pixel) and materials with
+// an overlay (the tube walls that carry the wind's streaks: one more read per pixel instead of a blended pass).
 const char* kMeshFsBody = R"(
 in vec3 vLight; in vec2 vUv; in vec3 vView;
 #ifdef VERTEX_COLOR
 in vec4 vColor;
 #endif
 uniform vec4 uColor; uniform sampler2D uTex; uniform int uFog; uniform vec3 uFogColor; uniform vec2 uFogLine;
+#ifdef OVERLAY
+uniform sampler2D uOverlay; uniform vec2 uOverlayTiling;
+#endif
 out vec4 oColor;
 void main(){ vec4 base=texture(uTex,vUv)*uColor;
 #ifdef VERTEX_COLOR
@@ -55,6 +59,9 @@ void main(){ vec4 base=texture(uTex,vUv)*uColor;
   vec3 c=base.rgb;
 #ifndef UNLIT
   c=base.rgb*vLight;
+#endif
+#ifdef OVERLAY
+  vec4 o=texture(uOverlay,vUv*uOverlayTiling); c=mix(c,o.rgb,o.a);
 #endif
   if(uFog==1){ float v=clamp(length(vView)*uFogLine.x+uFogLine.y,0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
@@ -97,12 +104,13 @@ bool WorldPainter::MakeMeshProgram(int index, std::string& error) {
   std::string defines = "#version 330 core\n";
   if (index & kUnlitProgram) defines += "#define UNLIT\n";
   if (index & kColourProgram) defines += "#define VERTEX_COLOR\n";
+  if (index & kOverlayProgram) defines += "#define OVERLAY\n";
   MeshProgram& p = meshPrograms_[index];
   p.id = programs_.Link((defines + kMeshVsBody).c_str(), (defines + kMeshFsBody).c_str(), error);
   if (!p.id) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
   p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
-         U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine")};
+         U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine"), U("uOverlay"), U("uOverlayTiling")};
   p.camera = -1;
   return true;
 }
@@ -128,6 +136,7 @@ const WorldPainter::MeshProgram* WorldPainter::UseMeshProgram(int index) {
     glUniform3f(p.u.fogColor, c.fogColor.r, c.fogColor.g, c.fogColor.b);
     glUniform2f(p.u.fogLine, c.fogLine.x, c.fogLine.y);
     glUniform1i(p.u.tex, 0);
+    if (p.u.overlay >= 0) glUniform1i(p.u.overlay, 1);
   }
   return &p;
 }
@@ -279,15 +288,24 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
 
   const auto& items = cam.DrawItems();
   glBindSampler(0, meshSampler_);
+  glBindSampler(1, meshSampler_);
   for (const DrawBatch& b : cam.Batches()) {
     const Material* m = b.material ? b.material : &RenderWorld::Get().DefaultMaterial();
     const Color c = m->GetColor();
-    const int lighting = m->Unlit() ? kUnlitProgram : 0;
+    const int kind = (m->Unlit() ? kUnlitProgram : 0) | (m->Overlay() ? kOverlayProgram : 0);
+    const Vec2 tiling = m->OverlayTiling();
     const MeshProgram* p = nullptr;
     auto use = [&](int index) {
       if (p == &meshPrograms_[index]) return;
-      if ((p = UseMeshProgram(index))) glUniform4f(p->u.color, c.r, c.g, c.b, c.a);
+      if ((p = UseMeshProgram(index))) {
+        glUniform4f(p->u.color, c.r, c.g, c.b, c.a);
+        if (index & kOverlayProgram) glUniform2f(p->u.overlayTiling, tiling.x, tiling.y);
+      }
     };
+    if (m->Overlay()) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(*m->Overlay()));
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m->Texture() ? textures_.Get(*m->Texture()) : textures_.White());
     bool blend = m->Transparent() || m->SortsBackToFront();
@@ -303,7 +321,7 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
       const DrawItem& it = items[i];
       if (!it.mesh || it.mesh->indices.empty()) continue;
       const GpuMesh& g = Upload(*it.mesh);
-      use(lighting | (g.colours ? kColourProgram : 0));
+      use(kind | (g.colours ? kColourProgram : 0));
       if (!p) continue;
       glUniformMatrix4fv(p->u.model, 1, GL_FALSE, it.world.m);
       glBindVertexArray(g.vao);
@@ -313,6 +331,7 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   }
   glBindVertexArray(0);
   glBindSampler(0, 0);
+  glBindSampler(1, 0);
   glDepthMask(GL_TRUE);
   DrawEffects(cam, vp);
   if (canvases_) drawCalls_ += canvases_->DrawWorldCanvases(engine, cam);

@@ -63,7 +63,8 @@ class WorldPainter {
     bool failed = false;
     std::int64_t camera = -1;  // the camera whose values its uniforms hold
     struct {
-      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogLine;
+      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogLine, overlay,
+          overlayTiling;
     } u{};
   };
   struct CameraUniforms {
@@ -74,11 +75,12 @@ class WorldPainter {
     Color fogColor;
     Vec2 fogLine;
   };
-  static constexpr int kUnlitProgram = 1, kColourProgram = 2;
+  static constexpr int kUnlitProgram = 1, kColourProgram = 2, kOverlayProgram = 4;
   bool MakeMeshProgram(int index, std::string& error);
-  // Binds a mesh program (lit or unlit, with or without vertex colours) set up for the current camera.
+  // Binds a mesh program (lit or unlit, with or without vertex colours or an overlay) set up for the current
+  // camera.
   const MeshProgram* UseMeshProgram(int index);
-  MeshProgram meshPrograms_[4];
+  MeshProgram meshPrograms_[8];
   CameraUniforms cameraUniforms_;
   std::int64_t cameraStamp_ = 0;
   GLuint fxVao_ = 0, fxVbo_ = 0, disc_ = 0;

@@ -120,6 +120,25 @@ TEST_F(TunnelTest, SceneryTakesOneRandomMaterialPerKind) {
   EXPECT_EQ(wind->FindChild("glow")->GetBehaviour<Renderer>()->SharedMaterial(), con->FD_m[con->FD_ran]);
 }
 
+// With a material for each pair of picks, the tube wears the one of both (its wall carries the wind's streaks).
+TEST_F(TunnelTest, SceneryWithStreakedWallsDressesTheTubeInThePairOfBothPicks) {
+  SceneObject* scenery = SceneObject::Create("Scenery");
+  auto* con = scenery->AddBehaviour<TunnleCon>();
+  SceneObject* g = scenery->AddChild("guan");
+  g->AddBehaviour<MeshRenderer>();
+  con->guan.push_back(g);
+  for (int i = 0; i < 3; ++i) con->guan_m.push_back(std::make_shared<Material>("tube" + std::to_string(i)));
+  for (int i = 0; i < 2; ++i) con->FD_m.push_back(std::make_shared<Material>("wind" + std::to_string(i)));
+  for (int i = 0; i < 6; ++i) con->guanFD_m.push_back(std::make_shared<Material>("pair" + std::to_string(i)));
+  w.Step();
+  const size_t pick = static_cast<size_t>(con->guan_ran) * 2 + static_cast<size_t>(con->FD_ran);
+  ASSERT_LT(pick, 6u);
+  EXPECT_EQ(con->TubeMaterial(), con->guanFD_m[pick]);
+  EXPECT_EQ(g->GetBehaviour<Renderer>()->SharedMaterial(), con->guanFD_m[pick]);
+  con->guanFD_m.pop_back();  // a list that does not pair them all is not used
+  EXPECT_EQ(con->TubeMaterial(), con->guan_m[static_cast<size_t>(con->guan_ran)]);
+}
+
 TEST_F(TunnelTest, PickupDriftsAndGoesOnContactOrAtTheEnd) {
   SceneObject* pickup = SceneObject::Create("Jiasu");
   pickup->SetPosition({0, -28, 500});
