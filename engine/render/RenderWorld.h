@@ -27,8 +27,8 @@ struct RenderSettings {
   FogMode fogMode = FogMode::Linear;
   float fogStartDistance = 0.f;
   float fogEndDistance = 300.f;
-  // How much of a surface at `distance` shows through the fog: 1 at the start distance or nearer, 0 at the
-  // end distance or beyond; 1 when fog is off.
+  // How much of a surface `distance` ahead of the camera (along its view) shows through the fog: 1 at the
+  // start distance or nearer, 0 at the end distance or beyond; 1 when fog is off.
   float FogVisibility(float distance) const;
 };
 

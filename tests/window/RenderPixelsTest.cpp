@@ -346,3 +346,47 @@ TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
   // Unlit red in two quarters; lit grey, not the background showing through, in the others.
   EXPECT_TRUE(seen == "LRLR" || seen == "RLRL") << seen;
 }
+
+// Fog goes by the depth along the camera's view: two surfaces at the same depth are as fogged in the middle of
+// the view as near its edge, though the second is further from the eye.
+TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
+  EngineConfig cfg;
+  cfg.dataDir = dir_.Path();
+  Engine e(cfg, MakeWindowBackend(WindowOptions{}));
+  std::string err;
+  ASSERT_TRUE(e.Start(err)) << err;
+  Camera* cam = nullptr;
+  e.Scenes().Register("fog", [&](Scene& s) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    cam = co->AddBehaviour<Camera>();
+    cam->SetBackgroundColor({0, 1, 0});
+    RenderSettings& rs = RenderWorld::Get().Settings();
+    rs.fog = true;
+    rs.fogColor = {0, 0, 1, 1};
+    rs.fogStartDistance = 0;
+    rs.fogEndDistance = 20;
+    auto red = std::make_shared<Material>("red", Color(1, 0, 0));
+    red->SetUnlit(true);
+    for (float y : {0.f, 5.f}) {
+      SceneObject* q = s.CreateObject("Quad");
+      q->SetPosition({0, y, 10});
+      q->AddBehaviour<MeshRenderer>(MeshGen::MakeQuad(1, 1), red);
+    }
+  });
+  ASSERT_TRUE(e.Scenes().Load("fog"));
+  e.Run(5);
+  const std::string shot = dir_.File("fog.png");
+  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
+  Picture img;
+  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
+  RenderWorld::Get().Settings() = RenderSettings{};
+  for (float y : {0.f, 5.f}) {
+    const Vec3 p = cam->WorldToScreenPoint({0, y, 10});
+    const Color c = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    // Half way into the fog; by the distance from the eye the upper one would show 0.44 of its red.
+    EXPECT_NEAR(c.r, 0.5f, 0.02f) << "at height " << y;
+    EXPECT_NEAR(c.b, 0.5f, 0.02f) << "at height " << y;
+    EXPECT_NEAR(c.g, 0.f, 0.02f) << "at height " << y;
+  }
+}

@@ -21,16 +21,19 @@ namespace {
 // Diffuse light is worked out per vertex: the tube walls, balls and blocks are smooth or flat enough that it
 // matches light per pixel to within a few levels of 255, and a lit pixel costs the software rasteriser about a
 // fifth less without the normalisation.
+// Fog goes by the depth along the camera's view rather than the distance from the eye: one value to carry to
+// each pixel instead of three and no square root there. The two differ only off the middle of the view, which
+// in the tube is its near wall, short of where the fog starts.
 const char* kMeshVsBody = R"(
 layout(location=0) in vec3 aPos; layout(location=1) in vec3 aNormal; layout(location=2) in vec2 aUv;
 layout(location=3) in vec4 aColor;
-uniform mat4 uModel; uniform mat4 uViewProj; uniform vec3 uEye;
+uniform mat4 uModel; uniform mat4 uViewProj; uniform vec3 uEye; uniform vec3 uForward;
 uniform vec3 uLightDir; uniform vec3 uLightColor; uniform vec3 uAmbient;
-out vec3 vLight; out vec2 vUv; out vec3 vView;
+out vec3 vLight; out vec2 vUv; out float vDepth;
 #ifdef VERTEX_COLOR
 out vec4 vColor;
 #endif
-void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vUv=aUv;
+void main(){ vec4 w=uModel*vec4(aPos,1.0); vDepth=dot(w.xyz-uEye,uForward); vUv=aUv;
 #ifndef UNLIT
   vLight=uAmbient+uLightColor*max(dot(normalize(mat3(uModel)*aNormal),-uLightDir),0.0);
 #endif
@@ -43,7 +46,7 @@ void main(){ vec4 w=uModel*vec4(aPos,1.0); vView=w.xyz-uEye; vUv=aUv;
 // Likewise meshes with vertex colours (the others, nearly all, skip four values per pixel) and materials with
 // an overlay (the tube walls that carry the wind's streaks: one more read per pixel instead of a blended pass).
 const char* kMeshFsBody = R"(
-in vec3 vLight; in vec2 vUv; in vec3 vView;
+in vec3 vLight; in vec2 vUv; in float vDepth;
 #ifdef VERTEX_COLOR
 in vec4 vColor;
 #endif
@@ -63,7 +66,7 @@ void main(){ vec4 base=texture(uTex,vUv)*uColor;
 #ifdef OVERLAY
   vec4 o=texture(uOverlay,vUv*uOverlayTiling); c=mix(c,o.rgb,o.a);
 #endif
-  if(uFog==1){ float v=clamp(length(vView)*uFogLine.x+uFogLine.y,0.0,1.0); c=mix(uFogColor,c,v); }
+  if(uFog==1){ float v=clamp(vDepth*uFogLine.x+uFogLine.y,0.0,1.0); c=mix(uFogColor,c,v); }
   oColor=vec4(c,base.a); })";
 GLuint MakeDisc() {
   const int n = 32;
@@ -109,7 +112,7 @@ bool WorldPainter::MakeMeshProgram(int index, std::string& error) {
   p.id = programs_.Link((defines + kMeshVsBody).c_str(), (defines + kMeshFsBody).c_str(), error);
   if (!p.id) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-  p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
+  p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uForward"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
          U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine"), U("uOverlay"), U("uOverlayTiling")};
   p.camera = -1;
   return true;
@@ -129,6 +132,7 @@ const WorldPainter::MeshProgram* WorldPainter::UseMeshProgram(int index) {
     const CameraUniforms& c = cameraUniforms_;
     glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, c.viewProj.m);
     glUniform3f(p.u.eye, c.eye.x, c.eye.y, c.eye.z);
+    glUniform3f(p.u.forward, c.forward.x, c.forward.y, c.forward.z);
     glUniform3f(p.u.lightDir, c.lightDir.x, c.lightDir.y, c.lightDir.z);
     glUniform3f(p.u.lightColor, c.lightColor.r, c.lightColor.g, c.lightColor.b);
     glUniform3f(p.u.ambient, c.ambient.r, c.ambient.g, c.ambient.b);
@@ -274,13 +278,14 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
   Color lc = light ? light->GetColor() : Color::White();
   float li = light ? light->Intensity() : 1.f;
   Vec3 eye = cam.Object() ? cam.Object()->Position() : Vec3{};
-  // Fog visibility as a line in the distance, (end - d) / (end - start) = d * -k + end * k: a multiply per
+  Vec3 forward = cam.Object() ? cam.Object()->Forward() : Vec3::Forward();
+  // Fog visibility as a line in the depth, (end - d) / (end - start) = d * -k + end * k: a multiply per
   // pixel instead of a division.
   const float fogK = 1.f / std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
 
   // Each program takes this camera's values when it is first used under it.
   ++cameraStamp_;
-  cameraUniforms_ = {vp, eye, ld, Color(lc.r * li, lc.g * li, lc.b * li), rs.ambientColor, rs.fog, rs.fogColor,
+  cameraUniforms_ = {vp, eye, forward, ld, Color(lc.r * li, lc.g * li, lc.b * li), rs.ambientColor, rs.fog, rs.fogColor,
                      Vec2{-fogK, rs.fogEndDistance * fogK}};
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

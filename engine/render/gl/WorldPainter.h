@@ -63,13 +63,13 @@ class WorldPainter {
     bool failed = false;
     std::int64_t camera = -1;  // the camera whose values its uniforms hold
     struct {
-      GLint model, viewProj, eye, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogLine, overlay,
+      GLint model, viewProj, eye, forward, color, tex, lightDir, lightColor, ambient, fog, fogColor, fogLine, overlay,
           overlayTiling;
     } u{};
   };
   struct CameraUniforms {
     Mat4 viewProj{};
-    Vec3 eye, lightDir;
+    Vec3 eye, forward, lightDir;
     Color lightColor, ambient;
     bool fog = false;
     Color fogColor;
