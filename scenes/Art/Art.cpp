@@ -354,12 +354,14 @@ Art Build() {
       s.fd.push_back(fd);
       ++k;
     }
-    // Each wall with each wind's streaks over it, read at the streaks' own rate.
+    // Each wall with each wind's streaks over it, read at the streaks' own rate. The wall is drawn after the
+    // other solid pieces: the balls and blocks in front of it then hide its pixels before they are shaded.
     const engine::Vec2 tiling{kStreakTiles.x / kWallTiles.x, kStreakTiles.y / kWallTiles.y};
     for (const MaterialRef& g : s.guan)
       for (const MaterialRef& w : s.fd) {
         auto m = Mat(g->Name() + "_" + w->Name(), Color::White(), g->Texture());
         m->SetOverlay(w->Texture(), tiling);
+        m->SetRenderQueue(Material::kQueueGeometry + 400);
         s.guanFd.push_back(m);
       }
     a.sceneries.push_back(std::move(s));
