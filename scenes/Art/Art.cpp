@@ -219,7 +219,7 @@ TextureRef WallTexture(Wall kind, Color base, Color mark, Color line) {
   });
 }
 
-// Wind-tunnel streaks: long thin lines along the course on a clear sleeve, a few brighter than the rest.
+// Wind-tunnel streaks: long thin lines along the course on a clear ground, a few brighter than the rest.
 // `bold` makes the lines wider and brighter, for the surge's speed lines.
 TextureRef StreakTexture(Color c, std::uint32_t seed, bool bold = false) {
   constexpr int kW = 64, kH = 32;
