@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <tuple>
 
 #include "engine/Engine.h"
@@ -86,7 +88,30 @@ class WindowRender : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run (make test does)";
   }
+  // Opens a window, builds the scene in it, draws five frames and reads the picture back (empty on failure).
+  // The engine stays up, so that the scene's cameras can still place points on the picture.
+  Picture Draw(const std::string& name, const std::function<void(Scene&)>& build) {
+    EngineConfig cfg;
+    cfg.dataDir = dir_.Path();
+    engine_ = std::make_unique<Engine>(cfg, MakeWindowBackend(WindowOptions{}));
+    std::string err;
+    Picture img;
+    if (!engine_->Start(err)) {
+      ADD_FAILURE() << err;
+      return img;
+    }
+    engine_->Scenes().Register(name, build);
+    if (!engine_->Scenes().Load(name)) {
+      ADD_FAILURE() << "the scene " << name << " did not load";
+      return img;
+    }
+    engine_->Run(5);
+    const std::string shot = dir_.File(name + ".png");
+    if (!engine_->GetBackend().Capture(shot, err) || !ReadPng(shot, img.w, img.h, img.px, err)) ADD_FAILURE() << err;
+    return img;
+  }
   testing_support::TempDir dir_;
+  std::unique_ptr<Engine> engine_;
 };
 
 TEST_F(WindowRender, EachElementShowsItsColourWhereItWasPlaced) {
@@ -304,13 +329,8 @@ TEST_F(WindowRender, ALabelBlendsItsColourOverTheBackgroundAtItsEdges) {
 // A lit material with an overlay: where the overlay is clear the lit picture shows, where it is opaque its
 // colour as it is (no light on it, as streaks on a wall), at its own tiling; the surface stays opaque.
 TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
-  EngineConfig cfg;
-  cfg.dataDir = dir_.Path();
-  Engine e(cfg, MakeWindowBackend(WindowOptions{}));
-  std::string err;
-  ASSERT_TRUE(e.Start(err)) << err;
   Camera* cam = nullptr;
-  e.Scenes().Register("overlay", [&](Scene& s) {
+  const Picture img = Draw("overlay", [&](Scene& s) {
     SceneObject* co = s.CreateObject("Cam");
     co->SetTag("MainCamera");
     co->SetPosition({0, 0, -10});
@@ -329,12 +349,7 @@ TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
     mat->SetOverlay(streak, {2, 1});
     s.CreateObject("Quad")->AddBehaviour<MeshRenderer>(MeshGen::MakeQuad(8, 8), mat);
   });
-  ASSERT_TRUE(e.Scenes().Load("overlay"));
-  e.Run(5);
-  const std::string shot = dir_.File("overlay.png");
-  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
-  Picture img;
-  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
+  ASSERT_FALSE(img.px.empty());
   std::string seen;
   for (float x : {-3.f, -1.f, 1.f, 3.f}) {
     const Vec3 p = cam->WorldToScreenPoint({x, 0, 0});
@@ -350,13 +365,8 @@ TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
 // Fog goes by the depth along the camera's view: two surfaces at the same depth are as fogged in the middle of
 // the view as near its edge, though the second is further from the eye.
 TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
-  EngineConfig cfg;
-  cfg.dataDir = dir_.Path();
-  Engine e(cfg, MakeWindowBackend(WindowOptions{}));
-  std::string err;
-  ASSERT_TRUE(e.Start(err)) << err;
   Camera* cam = nullptr;
-  e.Scenes().Register("fog", [&](Scene& s) {
+  const Picture img = Draw("fog", [&](Scene& s) {
     SceneObject* co = s.CreateObject("Cam");
     co->SetTag("MainCamera");
     cam = co->AddBehaviour<Camera>();
@@ -374,13 +384,8 @@ TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
       q->AddBehaviour<MeshRenderer>(MeshGen::MakeQuad(1, 1), red);
     }
   });
-  ASSERT_TRUE(e.Scenes().Load("fog"));
-  e.Run(5);
-  const std::string shot = dir_.File("fog.png");
-  ASSERT_TRUE(e.GetBackend().Capture(shot, err)) << err;
-  Picture img;
-  ASSERT_TRUE(ReadPng(shot, img.w, img.h, img.px, err)) << err;
   RenderWorld::Get().Settings() = RenderSettings{};
+  ASSERT_FALSE(img.px.empty());
   for (float y : {0.f, 5.f}) {
     const Vec3 p = cam->WorldToScreenPoint({0, y, 10});
     const Color c = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
@@ -390,3 +395,4 @@ TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
     EXPECT_NEAR(c.g, 0.f, 0.02f) << "at height " << y;
   }
 }
+
