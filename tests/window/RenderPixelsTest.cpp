@@ -396,3 +396,38 @@ TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
   }
 }
 
+// Vertex colours tint a mesh; colours that are all white (the generated shapes carry them) draw as none.
+TEST_F(WindowRender, VertexColoursTintAndWhiteOnesDrawAsNone) {
+  Camera* cam = nullptr;
+  const Picture img = Draw("tints", [&](Scene& s) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    co->SetPosition({0, 0, -10});
+    cam = co->AddBehaviour<Camera>();
+    cam->SetBackgroundColor({0, 0, 0});
+    auto grey = std::make_shared<Material>("grey", Color(0.8f, 0.8f, 0.8f));
+    grey->SetUnlit(true);
+    const Color tints[] = {Color::White(), Color(1, 0, 0), Color::White()};
+    for (int i = 0; i < 3; ++i) {
+      MeshRef quad = MeshGen::MakeQuad(1.5f, 1.5f);
+      if (i == 2) quad->colors.clear();  // no colours at all
+      else quad->colors.assign(quad->positions.size(), tints[i]);
+      quad->MarkChanged();
+      SceneObject* q = s.CreateObject("Quad");
+      q->SetPosition({static_cast<float>(i - 1) * 2.f, 0, 0});
+      q->AddBehaviour<MeshRenderer>(quad, grey);
+    }
+  });
+  ASSERT_FALSE(img.px.empty());
+  Color at[3];
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 p = cam->WorldToScreenPoint({static_cast<float>(i - 1) * 2.f, 0, 0});
+    at[i] = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  EXPECT_NEAR(at[0].r, 0.8f, 0.01f);
+  EXPECT_NEAR(at[0].g, 0.8f, 0.01f);
+  EXPECT_NEAR(at[1].r, 0.8f, 0.01f) << "red vertices keep the red";
+  EXPECT_NEAR(at[1].g, 0.f, 0.01f) << "and take out the green";
+  EXPECT_EQ(at[0].r, at[2].r);
+  EXPECT_EQ(at[0].g, at[2].g);
+}

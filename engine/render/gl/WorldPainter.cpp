@@ -184,6 +184,10 @@ const WorldPainter::GpuMesh& WorldPainter::Upload(const Mesh& mesh) {
   }
   const size_t n = mesh.positions.size();
   const bool hasN = mesh.normals.size() == n, hasUv = mesh.uvs.size() == n, hasC = mesh.colors.size() == n;
+  // Colours that are all white change nothing (the generated shapes carry them): such a mesh is drawn by the
+  // programs without vertex colours, which carry four values fewer to each pixel.
+  const bool tinted =
+      hasC && std::any_of(mesh.colors.begin(), mesh.colors.end(), [](const Color& c) { return c != Color::White(); });
   std::vector<float> data(n * 12);
   for (size_t i = 0; i < n; ++i) {
     float* d = &data[i * 12];
@@ -212,7 +216,7 @@ const WorldPainter::GpuMesh& WorldPainter::Upload(const Mesh& mesh) {
                mesh.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  g.colours = hasC;
+  g.colours = tinted;
   g.version = mesh.Version();
   g.serial = mesh.Serial();
   return g;

@@ -42,7 +42,7 @@ class WorldPainter {
     std::uint32_t version = 0;
     std::uint64_t serial = 0;
     GLsizei indexCount = 0;
-    bool colours = false;  // carries vertex colours
+    bool colours = false;  // carries vertex colours, not all white
     std::int64_t lastUsed = 0;
   };
   struct Vertex3D {
