@@ -110,6 +110,15 @@ class WindowRender : public ::testing::Test {
     if (!engine_->GetBackend().Capture(shot, err) || !ReadPng(shot, img.w, img.h, img.px, err)) ADD_FAILURE() << err;
     return img;
   }
+  // The scene's main camera at `pos`, looking along +z over `background`.
+  static Camera* MainCamera(Scene& s, Vec3 pos, Color background) {
+    SceneObject* co = s.CreateObject("Cam");
+    co->SetTag("MainCamera");
+    co->SetPosition(pos);
+    Camera* cam = co->AddBehaviour<Camera>();
+    cam->SetBackgroundColor(background);
+    return cam;
+  }
   testing_support::TempDir dir_;
   std::unique_ptr<Engine> engine_;
 };
@@ -331,11 +340,7 @@ TEST_F(WindowRender, ALabelBlendsItsColourOverTheBackgroundAtItsEdges) {
 TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
   Camera* cam = nullptr;
   const Picture img = Draw("overlay", [&](Scene& s) {
-    SceneObject* co = s.CreateObject("Cam");
-    co->SetTag("MainCamera");
-    co->SetPosition({0, 0, -10});
-    cam = co->AddBehaviour<Camera>();
-    cam->SetBackgroundColor({0, 0, 1});
+    cam = MainCamera(s, {0, 0, -10}, {0, 0, 1});
     SceneObject* lo = s.CreateObject("Light");
     lo->SetEulerAngles({60, 0, 0});
     lo->AddBehaviour<Light>(Color::White(), 0.3f);
@@ -367,10 +372,7 @@ TEST_F(WindowRender, AnOverlayShowsUnlitAtItsOwnTilingOverTheLitSurface) {
 TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
   Camera* cam = nullptr;
   const Picture img = Draw("fog", [&](Scene& s) {
-    SceneObject* co = s.CreateObject("Cam");
-    co->SetTag("MainCamera");
-    cam = co->AddBehaviour<Camera>();
-    cam->SetBackgroundColor({0, 1, 0});
+    cam = MainCamera(s, {0, 0, 0}, {0, 1, 0});
     RenderSettings& rs = RenderWorld::Get().Settings();
     rs.fog = true;
     rs.fogColor = {0, 0, 1, 1};
@@ -400,11 +402,7 @@ TEST_F(WindowRender, FogGoesByTheDepthAlongTheView) {
 TEST_F(WindowRender, VertexColoursTintAndWhiteOnesDrawAsNone) {
   Camera* cam = nullptr;
   const Picture img = Draw("tints", [&](Scene& s) {
-    SceneObject* co = s.CreateObject("Cam");
-    co->SetTag("MainCamera");
-    co->SetPosition({0, 0, -10});
-    cam = co->AddBehaviour<Camera>();
-    cam->SetBackgroundColor({0, 0, 0});
+    cam = MainCamera(s, {0, 0, -10}, {0, 0, 0});
     auto grey = std::make_shared<Material>("grey", Color(0.8f, 0.8f, 0.8f));
     grey->SetUnlit(true);
     const Color tints[] = {Color::White(), Color(1, 0, 0), Color::White()};
