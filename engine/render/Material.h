@@ -1,6 +1,6 @@
-// Materials: how a renderer's surface looks (colour, optional texture and overlay, lit or unlit) and when it is drawn
-// (render queue: geometry 2000 is drawn first, front to back; queues above 2500 are drawn afterwards, back
-// to front). The transparent flag asks for alpha blending. `Version()` rises on every change.
+// Materials: how a renderer's surface looks (colour, optional texture and overlay, lit or unlit) and when it
+// is drawn (render queue: geometry 2000 is drawn first, front to back; queues above 2500 are drawn afterwards,
+// back to front). The transparent flag asks for alpha blending. `Version()` rises on every change.
 // Materials are shared between renderers; a renderer's own copy comes from Renderer::GetMaterial().
 #pragma once
 #include <cstdint>

@@ -112,8 +112,9 @@ bool WorldPainter::MakeMeshProgram(int index, std::string& error) {
   p.id = programs_.Link((defines + kMeshVsBody).c_str(), (defines + kMeshFsBody).c_str(), error);
   if (!p.id) return false;
   auto U = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-  p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uForward"), U("uColor"), U("uTex"), U("uLightDir"), U("uLightColor"),
-         U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine"), U("uOverlay"), U("uOverlayTiling")};
+  p.u = {U("uModel"), U("uViewProj"), U("uEye"), U("uForward"), U("uColor"), U("uTex"), U("uLightDir"),
+         U("uLightColor"), U("uAmbient"), U("uFog"), U("uFogColor"), U("uFogLine"), U("uOverlay"),
+         U("uOverlayTiling")};
   p.camera = -1;
   return true;
 }
@@ -289,8 +290,8 @@ void WorldPainter::DrawCamera(Engine& engine, Camera& cam, int width, int height
 
   // Each program takes this camera's values when it is first used under it.
   ++cameraStamp_;
-  cameraUniforms_ = {vp, eye, forward, ld, Color(lc.r * li, lc.g * li, lc.b * li), rs.ambientColor, rs.fog, rs.fogColor,
-                     Vec2{-fogK, rs.fogEndDistance * fogK}};
+  cameraUniforms_ = {vp, eye, forward, ld, Color(lc.r * li, lc.g * li, lc.b * li), rs.ambientColor,
+                     rs.fog, rs.fogColor, Vec2{-fogK, rs.fogEndDistance * fogK}};
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // tube walls are seen from inside and obstacles from all sides
